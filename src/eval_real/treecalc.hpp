@@ -1,0 +1,118 @@
+// treecalc: the real expression evaluator. Every object is one node of an
+// expression tree, and the root is the evaluator. The members are defined in
+// treecalc_impl.hpp and instantiated once per precision in their own
+// translation unit; everyone else sees the extern declarations below.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "../numbers/numbers.hpp"
+#include "tree_walks.hpp"
+
+namespace ostrel {
+
+template <class T>
+class treecalc {
+public:
+    using number_type = T;
+    using variable_values = std::map<std::string, T>;
+    using operator_entry = T (*)(T, T);
+    using function_entry = T (*)(T);
+    using derivative_rule = T (*)(T, T);
+
+    char kind = 'e';
+    std::string token;
+    T value;
+    std::unique_ptr<treecalc> left;
+    std::unique_ptr<treecalc> right;
+
+    // Parses the whole text into the tree below this node.
+    explicit treecalc(std::string expression);
+    treecalc(const treecalc& source);
+    treecalc& operator=(const treecalc&) = delete;
+    ~treecalc();
+
+    T calculate(const variable_values& values) const;
+    T get(const std::map<std::string, std::string>& variables_to_values) const;
+    T get_from_float(const std::map<std::string, double>& variables_to_values) const;
+    void variables(std::unordered_set<std::string>& names) const;
+    T derivative(const std::string& variable, const variable_values& values) const;
+
+    // A variable's value from its text or float, as get and get_from_float read it.
+    static T number_from_text(const std::string& text);
+    static T number_from_float(double number);
+
+    // Operator and function entries.
+    static T op_or(T left, T right);
+    static T op_and(T left, T right);
+    static T op_equal(T left, T right);
+    static T op_greater(T left, T right);
+    static T op_less(T left, T right);
+    static T op_add(T left, T right);
+    static T op_subtract(T left, T right);
+    static T op_divide(T left, T right);
+    static T op_multiply(T left, T right);
+    static T op_power(T left, T right);
+    static T fn_sin(T x);
+    static T fn_asin(T x);
+    static T fn_cos(T x);
+    static T fn_acos(T x);
+    static T fn_tan(T x);
+    static T fn_atan(T x);
+    static T fn_log(T x);
+    static T fn_sqrt(T x);
+    static T fn_exp(T x);
+    static T fn_sign(T x);
+    static T fn_abs(T x);
+
+    // Derivative rules: a is the first (or only) operand, b the second or zero.
+    static T derivative_rule_zero(T a, T b);
+    static T derivative_rule_one(T a, T b);
+    static T derivative_rule_minus_one(T a, T b);
+    static T derivative_rule_multiply_left(T a, T b);
+    static T derivative_rule_multiply_right(T a, T b);
+    static T derivative_rule_divide_left(T a, T b);
+    static T derivative_rule_divide_right(T a, T b);
+    static T derivative_rule_power_left(T a, T b);
+    static T derivative_rule_power_right(T a, T b);
+    static T derivative_rule_sin(T a, T b);
+    static T derivative_rule_asin(T a, T b);
+    static T derivative_rule_cos(T a, T b);
+    static T derivative_rule_acos(T a, T b);
+    static T derivative_rule_tan(T a, T b);
+    static T derivative_rule_atan(T a, T b);
+    static T derivative_rule_log(T a, T b);
+    static T derivative_rule_sqrt(T a, T b);
+    static T derivative_rule_exp(T a, T b);
+    static T derivative_rule_abs(T a, T b);
+
+    static const std::map<std::string, operator_entry> operator_table;
+    static const std::map<std::string, function_entry> function_table;
+    static const std::map<std::string, derivative_rule> left_derivative_table;
+    static const std::map<std::string, derivative_rule> right_derivative_table;
+    static const T zero_constant;
+    static const T one_constant;
+
+    // Used by the shared tree walks.
+    treecalc(child_of, const treecalc& parent);
+    treecalc(fields_of, const treecalc& source);
+    static int imaginary_unit_of(const treecalc&) { return no_imaginary_unit; }
+    void read_number(const node_reading& reading);
+
+private:
+    static std::map<std::string, operator_entry> init_operator_table();
+    static std::map<std::string, function_entry> init_function_table();
+    static std::map<std::string, derivative_rule> init_left_derivative_table();
+    static std::map<std::string, derivative_rule> init_right_derivative_table();
+    static T init_zero_constant();
+    static T init_one_constant();
+};
+
+#define OSTREL_DECLARE_REAL(P) extern template class treecalc<mp_real_<P>>;
+OSTREL_SUPPORTED_PRECISIONS(OSTREL_DECLARE_REAL)
+#undef OSTREL_DECLARE_REAL
+
+}  // namespace ostrel

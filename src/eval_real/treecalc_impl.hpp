@@ -1,0 +1,218 @@
+// Member definitions of treecalc. Included only by the translation units
+// that instantiate one precision each.
+#pragma once
+
+#include <stdexcept>
+
+#include "parser_text.hpp"
+#include "treecalc.hpp"
+
+namespace ostrel {
+
+template <class T>
+treecalc<T>::treecalc(std::string expression) {
+    parse_tree(*this, std::move(expression));
+}
+
+template <class T>
+treecalc<T>::treecalc(child_of, const treecalc&) {}
+
+template <class T>
+treecalc<T>::treecalc(fields_of, const treecalc& source)
+    : kind(source.kind), token(source.token), value(source.value) {}
+
+template <class T>
+treecalc<T>::treecalc(const treecalc& source) : treecalc(fields_of{}, source) {
+    copy_subtrees(*this, source);
+}
+
+template <class T>
+treecalc<T>::~treecalc() {
+    release_subtrees(*this);
+}
+
+template <class T>
+void treecalc<T>::read_number(const node_reading& reading) {
+    value = reading.form == node_form::pi ? T(pi_text) : T(reading.token.c_str());
+}
+
+template <class T>
+T treecalc<T>::calculate(const variable_values& values) const {
+    return evaluate_tree(*this, values);
+}
+
+template <class T>
+T treecalc<T>::number_from_text(const std::string& text) {
+    return T(text.c_str());
+}
+
+template <class T>
+T treecalc<T>::number_from_float(double number) {
+    return T(number);
+}
+
+template <class T>
+T treecalc<T>::get(const std::map<std::string, std::string>& variables_to_values) const {
+    return calculate(read_values<treecalc>(variables_to_values));
+}
+
+template <class T>
+T treecalc<T>::get_from_float(const std::map<std::string, double>& variables_to_values) const {
+    return calculate(read_values<treecalc>(variables_to_values));
+}
+
+template <class T>
+void treecalc<T>::variables(std::unordered_set<std::string>& names) const {
+    collect_variables(*this, names);
+}
+
+// Truth values are the constants 1 and 0; an operand is true when it is not
+// equal to zero, so NaN and the infinities are true.
+
+template <class T>
+T treecalc<T>::op_or(T left, T right) {
+    return (left != zero_constant || right != zero_constant) ? one_constant : zero_constant;
+}
+
+template <class T>
+T treecalc<T>::op_and(T left, T right) {
+    return (left != zero_constant && right != zero_constant) ? one_constant : zero_constant;
+}
+
+template <class T>
+T treecalc<T>::op_equal(T left, T right) {
+    return left == right ? one_constant : zero_constant;
+}
+
+template <class T>
+T treecalc<T>::op_greater(T left, T right) {
+    return left > right ? one_constant : zero_constant;
+}
+
+template <class T>
+T treecalc<T>::op_less(T left, T right) {
+    return left < right ? one_constant : zero_constant;
+}
+
+template <class T>
+T treecalc<T>::op_add(T left, T right) {
+    return left + right;
+}
+
+template <class T>
+T treecalc<T>::op_subtract(T left, T right) {
+    return left - right;
+}
+
+template <class T>
+T treecalc<T>::op_divide(T left, T right) {
+    if (right == zero_constant) {
+        throw std::invalid_argument("Division by zero during the '/' operation");
+    }
+    return left / right;
+}
+
+template <class T>
+T treecalc<T>::op_multiply(T left, T right) {
+    return left * right;
+}
+
+template <class T>
+T treecalc<T>::op_power(T left, T right) {
+    return pow(left, right);
+}
+
+template <class T>
+T treecalc<T>::fn_sin(T x) {
+    return sin(x);
+}
+
+template <class T>
+T treecalc<T>::fn_asin(T x) {
+    return asin(x);
+}
+
+template <class T>
+T treecalc<T>::fn_cos(T x) {
+    return cos(x);
+}
+
+template <class T>
+T treecalc<T>::fn_acos(T x) {
+    return acos(x);
+}
+
+template <class T>
+T treecalc<T>::fn_tan(T x) {
+    return tan(x);
+}
+
+template <class T>
+T treecalc<T>::fn_atan(T x) {
+    return atan(x);
+}
+
+template <class T>
+T treecalc<T>::fn_log(T x) {
+    return log(x);
+}
+
+template <class T>
+T treecalc<T>::fn_sqrt(T x) {
+    return sqrt(x);
+}
+
+template <class T>
+T treecalc<T>::fn_exp(T x) {
+    return exp(x);
+}
+
+template <class T>
+T treecalc<T>::fn_sign(T x) {
+    return T(sign(x));
+}
+
+template <class T>
+T treecalc<T>::fn_abs(T x) {
+    return abs(x);
+}
+
+template <class T>
+std::map<std::string, typename treecalc<T>::operator_entry> treecalc<T>::init_operator_table() {
+    return {{"|", &op_or},       {"&", &op_and},      {"=", &op_equal},    {">", &op_greater},
+            {"<", &op_less},     {"+", &op_add},      {"-", &op_subtract}, {"/", &op_divide},
+            {"*", &op_multiply}, {"^", &op_power}};
+}
+
+template <class T>
+std::map<std::string, typename treecalc<T>::function_entry> treecalc<T>::init_function_table() {
+    return {{"sin", &fn_sin},   {"asin", &fn_asin}, {"cos", &fn_cos},   {"acos", &fn_acos},
+            {"tan", &fn_tan},   {"atan", &fn_atan}, {"log", &fn_log},   {"sqrt", &fn_sqrt},
+            {"exp", &fn_exp},   {"sign", &fn_sign}, {"abs", &fn_abs}};
+}
+
+template <class T>
+T treecalc<T>::init_zero_constant() {
+    return T("0");
+}
+
+template <class T>
+T treecalc<T>::init_one_constant() {
+    return T("1");
+}
+
+template <class T>
+const std::map<std::string, typename treecalc<T>::operator_entry> treecalc<T>::operator_table =
+    treecalc<T>::init_operator_table();
+
+template <class T>
+const std::map<std::string, typename treecalc<T>::function_entry> treecalc<T>::function_table =
+    treecalc<T>::init_function_table();
+
+template <class T>
+const T treecalc<T>::zero_constant = treecalc<T>::init_zero_constant();
+
+template <class T>
+const T treecalc<T>::one_constant = treecalc<T>::init_one_constant();
+
+}  // namespace ostrel

@@ -1,0 +1,30 @@
+// The texts that Python receives for a computed number. Written once for both
+// number kinds and instantiated with each evaluator.
+#pragma once
+
+#include <ios>
+#include <string>
+
+#include "../numbers/numbers.hpp"
+
+namespace ostrel {
+
+// get and get_from_float: the library's text of a real value; for a complex
+// value the real part, "+i*(", the imaginary part and ")".
+template <class T>
+std::string format_result(const T& value, std::streamsize digits, int format);
+
+// get_derivative: a real value as format_result writes it, a complex value
+// in the library's own form ("(re,im)", or the real part alone).
+template <class T>
+std::string derivative_text(const T& value, std::streamsize digits, int format);
+
+#define OSTREL_DECLARE_TEXTS(P)                                                              \
+    extern template std::string format_result(const mp_real_<P>&, std::streamsize, int);    \
+    extern template std::string derivative_text(const mp_real_<P>&, std::streamsize, int);  \
+    extern template std::string format_result(const mp_complex_<P>&, std::streamsize, int); \
+    extern template std::string derivative_text(const mp_complex_<P>&, std::streamsize, int);
+OSTREL_SUPPORTED_PRECISIONS(OSTREL_DECLARE_TEXTS)
+#undef OSTREL_DECLARE_TEXTS
+
+}  // namespace ostrel

@@ -1,0 +1,98 @@
+// Visitors that reach an Ostrel's tree through its holder: one body, a
+// template over the tree type, serves all 36 alternatives.
+#pragma once
+
+#include <ios>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+
+#include <boost/variant/static_visitor.hpp>
+
+#include "result_text.hpp"
+
+namespace ostrel {
+
+// A holder without a tree is refused instead of dereferenced.
+template <class Tree>
+const Tree& held_tree(const std::shared_ptr<Tree>& root) {
+    if (!root) throw std::runtime_error("The Ostrel object holds no parsed expression");
+    return *root;
+}
+
+struct get_visitor : boost::static_visitor<std::string> {
+    const std::map<std::string, std::string>& values;
+    std::streamsize digits;
+    int format;
+
+    get_visitor(const std::map<std::string, std::string>& values_, std::streamsize digits_,
+                int format_)
+        : values(values_), digits(digits_), format(format_) {}
+
+    template <class Tree>
+    std::string operator()(const std::shared_ptr<Tree>& root) const {
+        return format_result(held_tree(root).get(values), digits, format);
+    }
+};
+
+struct get_from_float_visitor : boost::static_visitor<std::string> {
+    const std::map<std::string, double>& values;
+    std::streamsize digits;
+    int format;
+
+    get_from_float_visitor(const std::map<std::string, double>& values_, std::streamsize digits_,
+                           int format_)
+        : values(values_), digits(digits_), format(format_) {}
+
+    template <class Tree>
+    std::string operator()(const std::shared_ptr<Tree>& root) const {
+        return format_result(held_tree(root).get_from_float(values), digits, format);
+    }
+};
+
+struct get_derivative_visitor : boost::static_visitor<std::string> {
+    int format;
+    std::streamsize digits;
+    std::map<std::string, std::string> values;
+    std::string variable;
+
+    get_derivative_visitor(int format_, std::streamsize digits_,
+                           std::map<std::string, std::string> values_, std::string variable_)
+        : format(format_), digits(digits_), values(std::move(values_)),
+          variable(std::move(variable_)) {}
+
+    template <class Tree>
+    std::string operator()(const std::shared_ptr<Tree>& root) const {
+        const Tree& tree = held_tree(root);
+        const auto value_map = read_values<Tree>(values);
+        return derivative_text(tree.derivative(variable, value_map), digits, format);
+    }
+};
+
+// Deep-copies the visited tree into `target`, a holder of the same kind.
+template <class Holder>
+struct copy_visitor : boost::static_visitor<void> {
+    Holder& target;
+
+    explicit copy_visitor(Holder& target_) : target(target_) {}
+
+    template <class Tree>
+    void operator()(const std::shared_ptr<Tree>& root) const {
+        target = std::make_shared<Tree>(held_tree(root));
+    }
+};
+
+struct variables_visitor : boost::static_visitor<void> {
+    std::unordered_set<std::string>& names;
+
+    explicit variables_visitor(std::unordered_set<std::string>& names_) : names(names_) {}
+
+    template <class Tree>
+    void operator()(const std::shared_ptr<Tree>& root) const {
+        held_tree(root).variables(names);
+    }
+};
+
+}  // namespace ostrel
