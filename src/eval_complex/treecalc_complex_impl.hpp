@@ -26,6 +26,8 @@ treecalc_complex<T>::treecalc_complex(fields_of, const treecalc_complex& source)
     : kind(source.kind),
       token(source.token),
       value(source.value),
+      binary_entry(source.binary_entry),
+      unary_entry(source.unary_entry),
       imaginary_unit(source.imaginary_unit) {}
 
 template <class T>

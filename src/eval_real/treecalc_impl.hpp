@@ -19,7 +19,11 @@ treecalc<T>::treecalc(child_of, const treecalc&) {}
 
 template <class T>
 treecalc<T>::treecalc(fields_of, const treecalc& source)
-    : kind(source.kind), token(source.token), value(source.value) {}
+    : kind(source.kind),
+      token(source.token),
+      value(source.value),
+      binary_entry(source.binary_entry),
+      unary_entry(source.unary_entry) {}
 
 template <class T>
 treecalc<T>::treecalc(const treecalc& source) : treecalc(fields_of{}, source) {

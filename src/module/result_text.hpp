@@ -9,6 +9,13 @@
 
 namespace ostrel {
 
+// Digit counts above this are refused: the library's conversion of a binary
+// part takes time quadratic in the count and would hang on a large one.
+inline constexpr std::streamsize max_result_digits = 100000;
+
+// Throws std::invalid_argument for a digit count above max_result_digits.
+void check_digits(std::streamsize digits);
+
 // get and get_from_float: the library's text of a real value; for a complex
 // value the real part, "+i*(", the imaginary part and ")".
 template <class T>

@@ -9,6 +9,7 @@ namespace ostrel {
 
 template <class T>
 std::string format_result(const T& value, std::streamsize digits, int format) {
+    check_digits(digits);
     const std::ios_base::fmtflags flags = platform_flags(format);
     if constexpr (boost::multiprecision::number_category<T>::value ==
                   boost::multiprecision::number_kind_complex) {
@@ -20,6 +21,7 @@ std::string format_result(const T& value, std::streamsize digits, int format) {
 
 template <class T>
 std::string derivative_text(const T& value, std::streamsize digits, int format) {
+    check_digits(digits);
     return value.str(digits, platform_flags(format));
 }
 
