@@ -30,6 +30,10 @@ public:
     std::unique_ptr<treecalc_complex> left;
     std::unique_ptr<treecalc_complex> right;
     char imaginary_unit;
+    // The table entry of an operator or function node, found when the tree is
+    // built so that an evaluation looks nothing up; null when there is none.
+    operator_entry binary_entry = nullptr;
+    function_entry unary_entry = nullptr;
 
     // Parses the whole text into the tree below this node.
     treecalc_complex(char imaginary_unit, std::string expression);
@@ -68,6 +72,7 @@ public:
     static T fn_abs(T z);
 
     // Derivative rules: a is the first (or only) operand, b the second or zero.
+    // The shared ones are defined in derivative/derivative_rules.hpp.
     static T derivative_rule_one(T a, T b);
     static T derivative_rule_minus_one(T a, T b);
     static T derivative_rule_multiply_left(T a, T b);
@@ -84,7 +89,6 @@ public:
     static T derivative_rule_atan(T a, T b);
     static T derivative_rule_log(T a, T b);
     static T derivative_rule_sqrt(T a, T b);
-    static T derivative_rule_exp(T a, T b);
     static T derivative_rule_abs(T a, T b);
 
     static const std::map<std::string, operator_entry> operator_table;

@@ -7,6 +7,7 @@
 #include <boost/math/special_functions/hypot.hpp>
 
 #include "../eval_real/parser_text.hpp"
+#include "binary_reading.hpp"
 #include "treecalc_complex.hpp"
 
 namespace ostrel {
@@ -26,9 +27,9 @@ treecalc_complex<T>::treecalc_complex(fields_of, const treecalc_complex& source)
     : kind(source.kind),
       token(source.token),
       value(source.value),
+      imaginary_unit(source.imaginary_unit),
       binary_entry(source.binary_entry),
-      unary_entry(source.unary_entry),
-      imaginary_unit(source.imaginary_unit) {}
+      unary_entry(source.unary_entry) {}
 
 template <class T>
 treecalc_complex<T>::treecalc_complex(const treecalc_complex& source)
@@ -40,6 +41,15 @@ template <class T>
 treecalc_complex<T>::~treecalc_complex() {
     release_subtrees(*this);
 }
+
+namespace detail {
+
+template <class Part>
+Part part_from_text(const std::string& text) {
+    return Part(binary_reading_text(text.c_str()).c_str());
+}
+
+}  // namespace detail
 
 // Every number of a complex tree is made from two parts; the imaginary part
 // of a literal, of pi and of a variable's value is zero.
@@ -53,7 +63,7 @@ void treecalc_complex<T>::read_number(const node_reading& reading) {
             value = T(part_type(), part_type(1));
             break;
         default:
-            value = T(part_type(reading.token.c_str()), part_type());
+            value = T(detail::part_from_text<part_type>(reading.token), part_type());
             break;
     }
 }
@@ -65,7 +75,7 @@ T treecalc_complex<T>::calculate(const variable_values& values) const {
 
 template <class T>
 T treecalc_complex<T>::number_from_text(const std::string& text) {
-    return T(part_type(text.c_str()), part_type());
+    return T(detail::part_from_text<part_type>(text), part_type());
 }
 
 template <class T>

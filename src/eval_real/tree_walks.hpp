@@ -32,6 +32,19 @@ extern const char* const value_not_found_message;     // one %s
 extern const char* const function_not_found_message;  // one %s
 extern const char* const unknown_kind_message;        // two %s
 
+// The entry that evaluates an operator or function node, found once when the
+// tree is built; null when the token names none (the walk then reports it).
+template <class Node>
+void resolve_entry(Node& node) {
+    if (node.right) {
+        const auto found = Node::operator_table.find(node.token);
+        if (found != Node::operator_table.end()) node.binary_entry = found->second;
+    } else {
+        const auto found = Node::function_table.find(node.token);
+        if (found != Node::function_table.end()) node.unary_entry = found->second;
+    }
+}
+
 // Builds the subtree of `root` from `text`, left subtree before right
 // subtree, so that the first failure in that order is the one reported.
 // A failure leaves the nodes built so far attached to `root`, whose owner
@@ -61,6 +74,7 @@ void parse_tree(Node& root, std::string text) {
                 node.left->kind = 'n';
                 node.left->token = "0";
                 node.right.reset(new Node(child_of{}, node));
+                resolve_entry(node);
                 pending.push_back({node.right.get(), std::move(reading.right_text), work.depth + 1});
                 break;
             case node_form::binary:
@@ -73,6 +87,7 @@ void parse_tree(Node& root, std::string text) {
                     pending.push_back(
                         {node.right.get(), std::move(reading.right_text), work.depth + 1});
                 }
+                resolve_entry(node);
                 pending.push_back({node.left.get(), std::move(reading.left_text), work.depth + 1});
                 break;
             case node_form::variable:
@@ -186,56 +201,98 @@ const typename Table::mapped_type& entry_of_function(const Table& table, const s
 
 [[noreturn]] void throw_unknown_kind(const char* message, const std::string& token, char kind);
 
-// Post-order evaluation with an explicit stack: children left before right,
-// both always evaluated, then the node's table entry.
+// Sees nothing of an evaluation. An observer of evaluate_tree is told of each
+// leaf once its value is known, and of each operator or call with the values
+// of its operands just before its entry is applied.
+struct no_evaluation_observer {
+    template <class Node>
+    void leaf(const Node&) {}
+    template <class Node, class Number>
+    void operation(const Node&, const Number&, const Number&) {}
+    template <class Node, class Number>
+    void call(const Node&, const Number&) {}
+};
+
+// The value of a leaf child, or null for a child that is evaluated on the
+// stack. Looking a variable up here, when its turn comes, keeps the order in
+// which failures are met.
 template <class Node, class Map>
-typename Node::number_type evaluate_tree(const Node& root, const Map& values) {
+const typename Node::number_type* leaf_value(const Node& node, const Map& values) {
+    if (node.kind == 'n') return &node.value;
+    if (node.kind == 'v') return &value_of_variable(values, node.token);
+    return nullptr;
+}
+
+template <class Node>
+bool is_leaf(const Node& node) {
+    return node.kind == 'n' || node.kind == 'v';
+}
+
+[[noreturn]] void throw_function_not_found(const std::string& token);
+
+// Post-order evaluation with an explicit stack: children left before right,
+// both always evaluated, then the node's entry. Leaf operands are handed to
+// the entries straight from the tree or the map, without a stop on the stack.
+template <class Node, class Map, class Observer = no_evaluation_observer>
+typename Node::number_type evaluate_tree(const Node& root, const Map& values,
+                                         Observer&& observer = Observer{}) {
     using number = typename Node::number_type;
+    if (const number* value = leaf_value(root, values)) {
+        observer.leaf(root);
+        return *value;
+    }
     struct step {
         const Node* node;
-        bool children_done;
+        const number* left_leaf;  // the left operand when it is a leaf
+        bool expanded;
     };
-    std::vector<step> pending{{&root, false}};
+    std::vector<step> pending{{&root, nullptr, false}};
     std::vector<number> results;
     results.reserve(8);
     while (!pending.empty()) {
         step& top = pending.back();
         const Node& node = *top.node;
-        switch (node.kind) {
-            case 'n':
-                results.push_back(node.value);
-                pending.pop_back();
-                continue;
-            case 'v':
-                results.push_back(value_of_variable(values, node.token));
-                pending.pop_back();
-                continue;
-            case 'f':
-                break;
-            default:
-                throw_unknown_kind(unknown_kind_message, node.token, node.kind);
-        }
-        if (!node.left) {
-            throw std::invalid_argument(
-                (boost::format(function_not_found_message) % node.token).str());
-        }
-        if (!top.children_done) {
-            top.children_done = true;
-            if (node.right) pending.push_back({node.right.get(), false});
-            pending.push_back({node.left.get(), false});
+        if (!top.expanded) {
+            if (node.kind != 'f') throw_unknown_kind(unknown_kind_message, node.token, node.kind);
+            if (!node.left) throw_function_not_found(node.token);
+            top.expanded = true;
+            top.left_leaf = leaf_value(*node.left, values);
+            if (top.left_leaf) observer.leaf(*node.left);
+            const bool left_on_stack = top.left_leaf == nullptr;
+            if (node.right && !is_leaf(*node.right)) pending.push_back({node.right.get(), nullptr, false});
+            if (left_on_stack) pending.push_back({node.left.get(), nullptr, false});
             continue;
         }
+        const number* left_leaf = top.left_leaf;
         pending.pop_back();
         if (node.right) {
-            const auto entry =
-                entry_of_function(Node::operator_table, node.token, function_not_found_message);
-            number& left = results[results.size() - 2];
-            left = entry(std::move(left), std::move(results.back()));
-            results.pop_back();
+            const number* right_leaf = leaf_value(*node.right, values);
+            if (right_leaf) observer.leaf(*node.right);
+            if (!node.binary_entry) throw_function_not_found(node.token);
+            if (left_leaf && right_leaf) {
+                observer.operation(node, *left_leaf, *right_leaf);
+                results.push_back(node.binary_entry(*left_leaf, *right_leaf));
+            } else if (left_leaf) {
+                observer.operation(node, *left_leaf, results.back());
+                results.back() = node.binary_entry(*left_leaf, std::move(results.back()));
+            } else if (right_leaf) {
+                observer.operation(node, results.back(), *right_leaf);
+                results.back() = node.binary_entry(std::move(results.back()), *right_leaf);
+            } else {
+                number& left = results[results.size() - 2];
+                observer.operation(node, left, results.back());
+                left = node.binary_entry(std::move(left), std::move(results.back()));
+                results.pop_back();
+            }
         } else {
-            const auto entry =
-                entry_of_function(Node::function_table, node.token, function_not_found_message);
-            results.back() = entry(std::move(results.back()));
+            if (!node.unary_entry) throw_function_not_found(node.token);
+            if (left_leaf) {
+                observer.call(node, *left_leaf);
+                results.push_back(node.unary_entry(*left_leaf));
+            } else {
+                observer.call(node, results.back());
+                results.back() = node.unary_entry(std::move(results.back()));
+            }
         }
     }
     return std::move(results.back());

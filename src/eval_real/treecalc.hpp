@@ -28,6 +28,10 @@ public:
     T value;
     std::unique_ptr<treecalc> left;
     std::unique_ptr<treecalc> right;
+    // The table entry of an operator or function node, found when the tree is
+    // built so that an evaluation looks nothing up; null when there is none.
+    operator_entry binary_entry = nullptr;
+    function_entry unary_entry = nullptr;
 
     // Parses the whole text into the tree below this node.
     explicit treecalc(std::string expression);
@@ -69,6 +73,7 @@ public:
     static T fn_abs(T x);
 
     // Derivative rules: a is the first (or only) operand, b the second or zero.
+    // The shared ones are defined in derivative/derivative_rules.hpp.
     static T derivative_rule_zero(T a, T b);
     static T derivative_rule_one(T a, T b);
     static T derivative_rule_minus_one(T a, T b);
@@ -86,8 +91,6 @@ public:
     static T derivative_rule_atan(T a, T b);
     static T derivative_rule_log(T a, T b);
     static T derivative_rule_sqrt(T a, T b);
-    static T derivative_rule_exp(T a, T b);
-    static T derivative_rule_abs(T a, T b);
 
     static const std::map<std::string, operator_entry> operator_table;
     static const std::map<std::string, function_entry> function_table;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "fmtflags.hpp"
@@ -7,22 +8,59 @@
 
 namespace ostrel {
 
+namespace detail {
+
+template <class T>
+inline constexpr bool is_complex_number =
+    boost::multiprecision::number_category<T>::value == boost::multiprecision::number_kind_complex;
+
+// One binary part of a complex value. The library's conversion never returns
+// when asked for exactly -1 significant digits (-2 in scientific notation),
+// which it means as none, like any smaller count; and its time grows with the
+// square of the digits it writes, which fixed notation makes as many as the
+// part's decimal exponent.
+template <class Part>
+std::string part_text(const Part& part, std::streamsize digits, std::ios_base::fmtflags flags) {
+    const bool scientific = (flags & std::ios_base::scientific) == std::ios_base::scientific;
+    const bool fixed = !scientific && (flags & std::ios_base::fixed);
+    if (fixed) {
+        const std::int64_t exponent = part.backend().exponent();  // binary
+        if (exponent > 0 && exponent <= Part::backend_type::max_exponent) {
+            check_digits(digits + static_cast<std::streamsize>(exponent * 30103 / 100000));
+        }
+    } else if (digits == (scientific ? -2 : -1)) {
+        --digits;
+    }
+    return part.str(digits, flags);
+}
+
+}  // namespace detail
+
 template <class T>
 std::string format_result(const T& value, std::streamsize digits, int format) {
     check_digits(digits);
     const std::ios_base::fmtflags flags = platform_flags(format);
-    if constexpr (boost::multiprecision::number_category<T>::value ==
-                  boost::multiprecision::number_kind_complex) {
-        return value.real().str(digits, flags) + "+i*(" + value.imag().str(digits, flags) + ")";
+    if constexpr (detail::is_complex_number<T>) {
+        return detail::part_text(value.real(), digits, flags) + "+i*(" +
+               detail::part_text(value.imag(), digits, flags) + ")";
     } else {
         return value.str(digits, flags);
     }
 }
 
+// A complex value as the library writes it: its real part alone when the
+// imaginary part is zero, else "(re,im)".
 template <class T>
 std::string derivative_text(const T& value, std::streamsize digits, int format) {
     check_digits(digits);
-    return value.str(digits, platform_flags(format));
+    const std::ios_base::fmtflags flags = platform_flags(format);
+    if constexpr (detail::is_complex_number<T>) {
+        const std::string real = detail::part_text(value.real(), digits, flags);
+        if (value.imag() == 0) return real;
+        return "(" + real + "," + detail::part_text(value.imag(), digits, flags) + ")";
+    } else {
+        return value.str(digits, flags);
+    }
 }
 
 }  // namespace ostrel

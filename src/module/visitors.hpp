@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 
 #include <boost/variant/static_visitor.hpp>
@@ -22,35 +23,29 @@ const Tree& held_tree(const std::shared_ptr<Tree>& root) {
     return *root;
 }
 
-struct get_visitor : boost::static_visitor<std::string> {
-    const std::map<std::string, std::string>& values;
+// get and get_from_float: the values as texts or as floats.
+template <class Given>
+struct evaluation_visitor : boost::static_visitor<std::string> {
+    const std::map<std::string, Given>& values;
     std::streamsize digits;
     int format;
 
-    get_visitor(const std::map<std::string, std::string>& values_, std::streamsize digits_,
-                int format_)
+    evaluation_visitor(const std::map<std::string, Given>& values_, std::streamsize digits_,
+                       int format_)
         : values(values_), digits(digits_), format(format_) {}
 
     template <class Tree>
     std::string operator()(const std::shared_ptr<Tree>& root) const {
-        return format_result(held_tree(root).get(values), digits, format);
+        if constexpr (std::is_same_v<Given, std::string>) {
+            return format_result(held_tree(root).get(values), digits, format);
+        } else {
+            return format_result(held_tree(root).get_from_float(values), digits, format);
+        }
     }
 };
 
-struct get_from_float_visitor : boost::static_visitor<std::string> {
-    const std::map<std::string, double>& values;
-    std::streamsize digits;
-    int format;
-
-    get_from_float_visitor(const std::map<std::string, double>& values_, std::streamsize digits_,
-                           int format_)
-        : values(values_), digits(digits_), format(format_) {}
-
-    template <class Tree>
-    std::string operator()(const std::shared_ptr<Tree>& root) const {
-        return format_result(held_tree(root).get_from_float(values), digits, format);
-    }
-};
+using get_visitor = evaluation_visitor<std::string>;
+using get_from_float_visitor = evaluation_visitor<double>;
 
 struct get_derivative_visitor : boost::static_visitor<std::string> {
     int format;

@@ -1,0 +1,116 @@
+#include "binary_reading.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace ostrel {
+
+namespace {
+
+// Exponents of 10 beyond this overflow or underflow every precision; the
+// library reads 1e1000000000 and 1e-1000000000 quickly and correctly.
+constexpr std::int64_t exponent_bound = 1000000000;
+constexpr std::size_t max_safe_exponent_digits = 9;
+// What a longer exponent is taken as: far beyond exponent_bound, with room
+// for the shift that the digits before or after the point add.
+constexpr std::size_t max_exponent_digits = 12;
+constexpr std::int64_t exponent_cap = 1000000000000;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skip_digits(const char* s) {
+    while (is_digit(*s)) ++s;
+    return s;
+}
+
+const char* skip_zeros(const char* first, const char* last) {
+    while (first != last && *first == '0') ++first;
+    return first;
+}
+
+bool is_special_word(const char* s) {
+    for (const char* word : {"nan", "NaN", "NAN", "inf", "Inf", "INF", "infinity", "Infinity",
+                             "INFINITY"}) {
+        if (std::strcmp(s, word) == 0) return true;
+    }
+    return false;
+}
+
+std::int64_t exponent_value(const char* first, const char* last, bool negative) {
+    first = skip_zeros(first, last);
+    std::int64_t value = 0;
+    if (static_cast<std::size_t>(last - first) > max_exponent_digits) {
+        value = exponent_cap;
+    } else {
+        for (; first != last; ++first) value = value * 10 + (*first - '0');
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string binary_reading_text(const char* text) {
+    // The library's grammar: a sign, then a special word, or digits, a
+    // point, digits and an exponent, each optional.
+    const char* s = text;
+    const bool has_sign = *s == '-' || *s == '+';
+    if (has_sign) ++s;
+    if (is_special_word(s)) return text;
+    const char* const integer_first = s;
+    const char* const integer_last = skip_digits(s);
+    s = integer_last;
+    if (*s == '.') ++s;
+    const char* const fraction_first = s;
+    const char* const fraction_last = skip_digits(s);
+    s = fraction_last;
+    const char* exponent_first = s;
+    const char* exponent_last = s;
+    bool exponent_negative = false;
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        exponent_negative = *s == '-';
+        if (*s == '-' || *s == '+') ++s;
+        exponent_first = s;
+        exponent_last = skip_digits(s);
+        s = exponent_last;
+    }
+    if (*s != '\0') {
+        throw std::runtime_error("Unable to parse string as a valid floating point number.");
+    }
+
+    const char* const integer_lead = skip_zeros(integer_first, integer_last);
+    const char* const exponent_lead = skip_zeros(exponent_first, exponent_last);
+    if (static_cast<std::size_t>(exponent_last - exponent_lead) <= max_safe_exponent_digits &&
+        static_cast<std::size_t>(integer_last - integer_lead) <= max_read_digits) {
+        return text;
+    }
+
+    // The significant digits d1 d2 ... and X such that the number is
+    // 0.d1d2... times 10^X.
+    std::string digits;
+    std::int64_t point = 0;
+    if (integer_lead != integer_last) {
+        point = integer_last - integer_lead;
+        digits.assign(integer_lead, integer_last);
+    } else {
+        const char* const fraction_lead = skip_zeros(fraction_first, fraction_last);
+        point = -(fraction_lead - fraction_first);
+        digits.assign(fraction_lead, fraction_last);
+    }
+    if (digits.size() < max_read_digits && integer_lead != integer_last) {
+        digits.append(fraction_first, fraction_last);
+    }
+    if (digits.empty()) return "0";  // the library reads every zero as +0
+    if (digits.size() > max_read_digits) digits.resize(max_read_digits);
+
+    const std::int64_t scale =
+        point + exponent_value(exponent_first, exponent_last, exponent_negative);
+    std::string result = has_sign ? std::string(1, text[0]) : std::string();
+    if (scale > exponent_bound) return result + "1e" + std::to_string(exponent_bound);
+    if (scale < -exponent_bound) return result + "1e-" + std::to_string(exponent_bound);
+    return result + digits + "e" +
+           std::to_string(scale - static_cast<std::int64_t>(digits.size()));
+}
+
+}  // namespace ostrel

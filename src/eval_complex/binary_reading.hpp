@@ -1,0 +1,25 @@
+// The text that a part of a complex number is read from. Boost's reading of
+// a decimal text into cpp_bin_float sums the exponent digits in a
+// fixed-width integer, which wraps around (1e18446744073709551617 reads as
+// 10) or crashes the process on a long exponent, and it gathers every digit
+// before the point into one integer, which takes minutes on a few million
+// digits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ostrel {
+
+// Significant digits kept from a number text that has more of them before
+// its point: far more than the largest precision reads.
+inline constexpr std::size_t max_read_digits = 20000;
+
+// `text` itself when the library reads it safely, otherwise a text of the
+// same number that it does: its first max_read_digits significant digits and
+// a bounded exponent (one beyond the range of every precision when the
+// number overflows or underflows). A text that the library refuses raises
+// the library's own std::runtime_error and message.
+std::string binary_reading_text(const char* text);
+
+}  // namespace ostrel

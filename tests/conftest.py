@@ -1,0 +1,91 @@
+"""Shared helpers: the supported precisions and an mpmath oracle for result texts."""
+
+import contextlib
+import re
+import subprocess
+import sys
+import textwrap
+
+import mpmath
+
+PRECISIONS = (16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 3072, 4096,
+              6144, 8192)
+
+# Digits the oracle works with beyond the precision under test.
+GUARD_DIGITS = 30
+
+_COMPLEX_TEXT = re.compile(r"^(.*)\+i\*\((.*)\)$")
+_PAIR_TEXT = re.compile(r"^\((.*),(.*)\)$")
+
+
+@contextlib.contextmanager
+def oracle(precision):
+    """mpmath working with GUARD_DIGITS more decimal digits than `precision`."""
+    # Python 3.11 limits int/str conversions to 4300 digits; mpmath needs more.
+    limit = getattr(sys, "get_int_max_str_digits", lambda: None)()
+    if limit is not None:
+        sys.set_int_max_str_digits(0)
+    try:
+        with mpmath.workdps(precision + GUARD_DIGITS):
+            yield
+    finally:
+        if limit is not None:
+            sys.set_int_max_str_digits(limit)
+
+
+def parse_number(text):
+    """One real number as the library writes it ("inf", "-inf", "nan" included)."""
+    text = text.strip()
+    if text.lstrip("+-") in ("inf", "nan"):
+        return mpmath.mpf(text.lstrip("+"))
+    return mpmath.mpf(text)
+
+
+def parse_result(text):
+    """A result text: real, "re+i*(im)" (get) or "(re,im)" (get_derivative)."""
+    match = _COMPLEX_TEXT.match(text) or _PAIR_TEXT.match(text)
+    if match:
+        return mpmath.mpc(parse_number(match.group(1)), parse_number(match.group(2)))
+    return parse_number(text)
+
+
+def assert_close(text, expected, precision, lost_digits=1, abs_tol=0):
+    """Checks a result text against an oracle value computed at higher precision.
+
+    The relative error may reach 10**(lost_digits - precision); `abs_tol` admits
+    results that should vanish (sin(pi)). Call it inside `oracle(precision)`.
+    """
+    actual = parse_result(text)
+    expected = mpmath.mpmathify(expected)
+    if mpmath.isnan(expected):
+        assert mpmath.isnan(actual), (text, expected)
+        return
+    if mpmath.isinf(expected):
+        assert actual == expected, (text, expected)
+        return
+    error = abs(actual - expected)
+    bound = max(abs(expected) * mpmath.mpf(10) ** (lost_digits - precision), abs_tol)
+    assert error <= bound, "{} differs from {} by {}".format(
+        text, mpmath.nstr(expected, 30), mpmath.nstr(error, 5))
+
+
+def exact_text(value, digits):
+    """`value` rounded to `digits` significant digits, as a value text.
+
+    With fewer digits than the precision the evaluator reads it exactly, so the
+    oracle can take the text itself as the operand.
+    """
+    return mpmath.nstr(mpmath.mpmathify(value), digits)
+
+
+def run_isolated(source, timeout=60):
+    """Runs Python source in a fresh interpreter, so that a hang or a crash fails
+    the test instead of the whole run. Returns the standard output."""
+    try:
+        done = subprocess.run([sys.executable, "-c", textwrap.dedent(source)],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              universal_newlines=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("no result within {} s".format(timeout))
+    assert done.returncode == 0, "exit status {}: {}".format(done.returncode, done.stderr[-2000:])
+    return done.stdout

@@ -1,0 +1,115 @@
+// Small helpers shared by the C++ tests: the tree types, a printable shape
+// of a tree, and an assertion on the exact type and message of an exception.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "eval_real/treecalc.hpp"
+
+namespace ostrel_test {
+
+template <unsigned P>
+using real_tree = ostrel::treecalc<ostrel::mp_real_<P>>;
+
+using tree16 = real_tree<16>;
+using tree24 = real_tree<24>;
+using tree8192 = real_tree<8192>;
+
+// Every real tree type, one per supported precision, for typed tests.
+template <std::size_t... I>
+::testing::Types<real_tree<ostrel::supported_precisions[I]>...> real_trees_of(
+    std::index_sequence<I...>);
+using all_real_trees =
+    decltype(real_trees_of(std::make_index_sequence<ostrel::supported_precisions.size()>{}));
+
+template <class Tree>
+struct precision_of;
+template <unsigned P>
+struct precision_of<real_tree<P>> {
+    static constexpr unsigned value = P;
+};
+
+// Names typed tests after the precision ("digits_16") instead of an index.
+struct precision_name {
+    template <class Tree>
+    static std::string GetName(int) {
+        return "digits_" + std::to_string(precision_of<Tree>::value);
+    }
+};
+
+// "kind:token" for a node and, in brackets, its children: -x is "f:-(n:0 v:x)".
+// A missing left child next to a right one shows as "_".
+template <class Node>
+std::string shape(const Node& node) {
+    std::string text = std::string(1, node.kind) + ":" + node.token;
+    if (!node.left && !node.right) return text;
+    text += "(";
+    text += node.left ? shape(*node.left) : "_";
+    if (node.right) text += " " + shape(*node.right);
+    return text + ")";
+}
+
+template <class Tree>
+std::string shape_of(const std::string& expression) {
+    return shape(Tree(expression));
+}
+
+// Nodes and height (in nodes from the root to the deepest leaf) of a tree,
+// without recursion, so that trees of any height can be measured.
+struct tree_size {
+    std::size_t nodes = 0;
+    std::size_t height = 0;
+};
+
+template <class Node>
+tree_size measure(const Node& root) {
+    tree_size size;
+    std::vector<std::pair<const Node*, std::size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        ++size.nodes;
+        if (level > size.height) size.height = level;
+        if (node->left) pending.emplace_back(node->left.get(), level + 1);
+        if (node->right) pending.emplace_back(node->right.get(), level + 1);
+    }
+    return size;
+}
+
+// Passes when `action` throws `Exception` with exactly `message`: the type
+// itself, or with `subclass_too` any type derived from it.
+template <class Exception, bool subclass_too = false, class Action>
+::testing::AssertionResult throws_exactly(Action&& action, const std::string& message) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const std::exception& error) {
+        const bool type_fits = subclass_too ? dynamic_cast<const Exception*>(&error) != nullptr
+                                            : typeid(error) == typeid(Exception);
+        if (!type_fits) {
+            return ::testing::AssertionFailure()
+                   << "threw " << typeid(error).name() << ": " << error.what();
+        }
+        if (error.what() != message) {
+            return ::testing::AssertionFailure() << "message: " << error.what();
+        }
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "nothing was thrown";
+}
+
+inline const std::string division_by_zero = "Division by zero during the '/' operation";
+
+template <class Tree = tree16>
+::testing::AssertionResult parse_fails(const std::string& expression, const std::string& message) {
+    return throws_exactly<std::invalid_argument>([&] { Tree tree(expression); }, message);
+}
+
+}  // namespace ostrel_test

@@ -1,0 +1,365 @@
+"""Precision and expression checks, mode detection, and objects that survive failures."""
+
+import pytest
+
+from conftest import PRECISIONS, run_isolated
+from ostrel import Ostrel
+
+PRECISION_MESSAGE = "The selected precision value {} exceeds the allowed maximum 8192"
+EMPTY_MESSAGE = "Cannot set the expression, the string is empty"
+BRACKETS_MESSAGE = "The given expression contains the wrong location and / or number of brackets"
+UPPERCASE_MESSAGE = (
+    "Uppercase imaginary unit for case insensitive expressions is not supported. "
+    "Specify imaginary unit in lower case for case insensitive expressions.")
+COMPARISON_MESSAGE = (
+    "The given ostrel expression with complex numbers contains wrong symbols: '<' or '>'")
+PARSER_EMPTY_MESSAGE = "Expression string is empty or some substring within brackets is empty"
+
+
+def raises_value_error(message, make):
+    with pytest.raises(ValueError) as failure:
+        make()
+    assert str(failure.value) == message
+
+
+def is_complex(o):
+    """Complex results are written with "+i*(", real ones never."""
+    return "+i*(" in o.get({name: "0.5" for name in o.variables()})
+
+
+def snapshot(o, values):
+    """Everything an object shows, its copy's view included."""
+    copy = o.copy()
+    return (o.get_precision(), o.get_expression(), o.variables(), o.get(values),
+            o.get_from_float({k: float(v) for k, v in values.items()}, 10),
+            copy.get_precision(), copy.get_expression(), copy.variables(), copy.get(values))
+
+
+# --- precision ----------------------------------------------------------------
+
+def rounding_cases():
+    cases = [(0, 16), (1, 16), (20, 24)]
+    previous = 0
+    for precision in PRECISIONS:
+        cases += [(previous + 1, precision), (precision, precision)]
+        previous = precision
+    return cases
+
+
+@pytest.mark.parametrize("request_, effective", rounding_cases())
+def test_precision_rounds_up_to_a_supported_one(request_, effective):
+    assert Ostrel("1", request_).get_precision() == effective
+    o = Ostrel("1", 8192)
+    o.set_precision(request_)
+    assert o.get_precision() == effective
+
+
+@pytest.mark.parametrize("request_", [8193, 9000, 2 ** 31, 4294967295])
+def test_precision_above_the_maximum(request_):
+    message = PRECISION_MESSAGE.format(request_)
+    raises_value_error(message, lambda: Ostrel("x", request_))
+    o = Ostrel("x")
+    raises_value_error(message, lambda: o.set_precision(request_))
+    o.precision = 16
+    with pytest.raises(ValueError):
+        o.precision = request_
+    assert o.get_precision() == 16
+
+
+# --- expression text ------------------------------------------------------------
+
+@pytest.mark.parametrize("text", ["(x", "x)", "(x))", ")x(", ")(", "((x)", "sin(x))+(1"])
+def test_unbalanced_brackets(text):
+    raises_value_error(BRACKETS_MESSAGE, lambda: Ostrel(text))
+
+
+def test_only_round_brackets_are_counted():
+    raises_value_error("Variable name '[x' contains forbidden characters: [", lambda: Ostrel("[x"))
+
+
+def test_empty_text():
+    raises_value_error(EMPTY_MESSAGE, lambda: Ostrel(""))
+    raises_value_error(EMPTY_MESSAGE, lambda: Ostrel("x").set_expression(""))
+
+
+@pytest.mark.parametrize("text", [" ", "  \n\t", "\r\v", "( )"])
+def test_blank_text_reaches_the_parser_empty(text):
+    raises_value_error(PARSER_EMPTY_MESSAGE, lambda: Ostrel(text))
+
+
+@pytest.mark.parametrize("text, stored", [
+    (" 2 * x\n", "2*x"),
+    ("\t2\r*\vx ", "2*x"),
+    ("s i n ( x )", "sin(x)"),
+    ("2*x\f", "2*x\f"),
+])
+def test_white_space_removal(text, stored):
+    o = Ostrel(text)
+    assert o.get_expression() == stored
+    assert o.variables() == ({"x\f"} if "\f" in stored else {"x"})
+
+
+@pytest.mark.parametrize("text, stored, names", [
+    ("2*X", "2*x", {"x"}),
+    ("X+y", "x+y", {"x", "y"}),
+    ("SIN(X)+PI", "sin(x)+pi", {"x"}),
+    ("\u00c4X", "\u00c4x", {"\u00c4x"}),
+])
+def test_case_insensitive_lower_casing(text, stored, names):
+    o = Ostrel(text, 24, "i", True)
+    assert o.get_expression() == stored
+    assert o.variables() == names
+    assert Ostrel(text).get_expression() == text
+
+
+def test_case_insensitive_values_use_lower_case_names():
+    o = Ostrel("Sin(X)*0+X", 24, "i", True)
+    assert o.get({"x": "2"}) == "2"
+    with pytest.raises(ValueError):
+        o.get({"X": "2"})
+
+
+@pytest.mark.parametrize("unit", [chr(c) for c in range(ord("A"), ord("Z") + 1)])
+def test_upper_case_unit_in_case_insensitive_mode(unit):
+    raises_value_error(UPPERCASE_MESSAGE, lambda: Ostrel("x", 24, unit, True))
+    assert Ostrel("x+1", 24, unit).get({"x": "1"}) == "2"
+
+
+@pytest.mark.parametrize("unit", ["i", "j", "z", "1", "_", "$", "~", " "])
+def test_other_ascii_units_pass_the_upper_case_test(unit):
+    Ostrel("x+1", 24, unit, True)
+
+
+def test_upper_case_unit_is_fine_in_case_sensitive_mode():
+    assert is_complex(Ostrel("2*I", 24, "I"))
+    assert not is_complex(Ostrel("2*i", 24, "I"))
+    assert Ostrel("2*i", 24, "I").variables() == {"i"}
+
+
+@pytest.mark.parametrize("unit", ["(", ")", "[", "*", "+", "?", "\\"])
+def test_unit_that_breaks_the_pattern(unit):
+    for insensitive in (False, True):
+        with pytest.raises(RuntimeError):
+            Ostrel("x+1", 24, unit, insensitive)
+
+
+def test_dot_unit_matches_any_single_character():
+    assert is_complex(Ostrel("x+1", 24, "."))
+
+
+# --- mode detection ---------------------------------------------------------------
+
+@pytest.mark.parametrize("text, unit, insensitive, complex_mode", [
+    ("2*i", "i", False, True),
+    ("i", "i", False, True),
+    ("exp(i)", "i", False, True),
+    ("(1+i)*x", "i", False, True),
+    ("x-i", "i", False, True),
+    ("2i", "i", False, False),
+    ("xi", "i", False, False),
+    ("sin(x)", "i", False, False),
+    ("pi", "i", False, False),
+    ("i2", "i", False, False),
+    ("i_1", "i", False, False),
+    ("2*I", "i", False, False),
+    ("2*I", "i", True, True),
+    ("2*j", "j", False, True),
+    ("2*i", "j", False, False),
+])
+def test_mode_detection(text, unit, insensitive, complex_mode):
+    # "<" is refused in complex mode only, whatever the parser would say.
+    try:
+        Ostrel(text + "<1", 24, unit, insensitive)
+        refused = False
+    except ValueError as failure:
+        refused = str(failure) == COMPARISON_MESSAGE
+    assert refused is complex_mode
+
+
+@pytest.mark.parametrize("text", ["2*i", "i", "exp(i)", "(1+i)*x"])
+def test_complex_results_have_the_complex_form(text):
+    assert is_complex(Ostrel(text))
+
+
+@pytest.mark.parametrize("text", ["xi", "sin(x)", "pi", "i2", "x<1", "x>1"])
+def test_real_results_have_the_real_form(text):
+    assert not is_complex(Ostrel(text))
+
+
+@pytest.mark.parametrize("text", ["i<1", "x>i", "i>0", "(i)<(x)", "2*i+x>1"])
+def test_comparisons_refused_in_complex_mode(text):
+    raises_value_error(COMPARISON_MESSAGE, lambda: Ostrel(text))
+    raises_value_error(COMPARISON_MESSAGE, lambda: Ostrel("x").set_expression(text))
+
+
+@pytest.mark.parametrize("make, exception, message", [
+    (lambda: Ostrel("", 9000), ValueError, PRECISION_MESSAGE.format(9000)),
+    (lambda: Ostrel("(", 24, "I", True), ValueError, BRACKETS_MESSAGE),
+    (lambda: Ostrel("", 24, "I", True), ValueError, EMPTY_MESSAGE),
+    (lambda: Ostrel("x", 9000, "I", True), ValueError, PRECISION_MESSAGE.format(9000)),
+    (lambda: Ostrel("x", 9000, "ab"), ValueError,
+     "Expected a character, but multi-character string found"),
+    (lambda: Ostrel("(i<1", 24), ValueError, BRACKETS_MESSAGE),
+    (lambda: Ostrel("i<1+", 24), ValueError, COMPARISON_MESSAGE),
+    (lambda: Ostrel("i<1*", 24, "I", True), ValueError, UPPERCASE_MESSAGE),
+    (lambda: Ostrel("x+", 24, "(", False), RuntimeError, None),
+])
+def test_order_of_the_checks(make, exception, message):
+    with pytest.raises(exception) as failure:
+        make()
+    if message is not None:
+        assert str(failure.value) == message
+
+
+def test_switching_modes_with_set_expression():
+    o = Ostrel("x+1")
+    o.set_expression("2*i")
+    assert o.get() == "0+i*(2)"
+    o.set_expression("x+1")
+    assert o.get({"x": "1"}) == "2"
+    o.set_precision(6144)
+    o.set_expression("3*i")
+    assert o.get() == "0+i*(3)"
+    assert o.get_precision() == 6144
+
+
+# --- failed setters leave the object exactly as it was ----------------------------
+
+@pytest.mark.parametrize("text, values", [
+    ("x*2+1", {"x": "1.25"}),
+    ("x*i+1", {"x": "1.25"}),
+])
+@pytest.mark.parametrize("fail", [
+    lambda o: o.set_precision(9000),
+    lambda o: o.set_precision(4294967295),
+    lambda o: o.set_expression("i<1"),
+    lambda o: o.set_expression("x>i"),
+    lambda o: o.set_expression("2x"),
+    lambda o: o.set_expression("2*i+3x"),
+    lambda o: o.set_expression(""),
+    lambda o: o.set_expression("(x"),
+    lambda o: o.set_expression("x+"),
+    lambda o: o.set_expression("a$b"),
+    lambda o: o.set_expression("1+" * 20000 + "1"),
+])
+def test_failed_setter_changes_nothing(text, values, fail):
+    o = Ostrel(text, 20)
+    before = snapshot(o, values)
+    with pytest.raises(ValueError):
+        fail(o)
+    assert snapshot(o, values) == before
+    o.set_precision(32)
+    o.set_expression("y-1")
+    assert o.get({"y": "3"}) == "2"
+    assert o.get_precision() == 32
+
+
+def test_failed_setter_after_mode_switch():
+    o = Ostrel("x+1")
+    o.set_expression("i*x")
+    before = snapshot(o, {"x": "2"})
+    with pytest.raises(ValueError):
+        o.set_expression("x+")
+    with pytest.raises(ValueError):
+        o.set_expression("i>x")
+    assert snapshot(o, {"x": "2"}) == before
+    assert o.get({"x": "2"}) == "0+i*(2)"
+
+
+# --- nothing Python can pass crashes ----------------------------------------------
+
+@pytest.mark.parametrize("code", list(range(0x80, 0x100)))
+@pytest.mark.parametrize("insensitive", [False, True])
+def test_units_from_the_upper_half_of_latin_1(code, insensitive):
+    unit = chr(code)
+    for text in ("x+1", "2*" + unit, unit + "+x"):
+        try:
+            o = Ostrel(text, 24, unit, insensitive)
+        except ValueError as failure:
+            assert str(failure) == UPPERCASE_MESSAGE or "Variable name" in str(failure)
+            continue
+        except RuntimeError:
+            continue
+        assert o.get_expression()
+        if text == "x+1" and not is_complex(o):
+            assert o.get({"x": "1"}) == "2"
+
+
+@pytest.mark.parametrize("text", [
+    "(" * 30000 + "x" + ")" * 30000,
+    "sin(" * 30000 + "x" + ")" * 30000,
+    "-" * 30000 + "1",
+    "1+" * 30000 + "1",
+    "x^" * 30000 + "x",
+    "\x00",
+    "x\x00y",
+    "f(,)",
+    "()()",
+    "1e99999999999",
+    "9" * 20000,
+    "." * 1000,
+    "x" * 100000,
+    "\ud800",
+    "\ufffd+\U0001f600",
+])
+@pytest.mark.parametrize("unit", ["i", "x"])
+def test_hostile_expressions_fail_cleanly(text, unit):
+    try:
+        o = Ostrel(text, 24, unit)
+    except (ValueError, RuntimeError, TypeError, UnicodeError, MemoryError):
+        return
+    try:
+        o.get({name: "1" for name in o.variables()})
+    except (ValueError, RuntimeError, OverflowError):
+        pass
+    o.copy().variables()
+
+
+@pytest.mark.parametrize("values", [
+    {"x": "abc"}, {"x": ""}, {"x": "1\x00abc"}, {"x": "nan"}, {"x": "-inf"}, {"x": "1e999999999999"},
+    {"x": "1" * 100000}, {"x": "\ud800"}, {"": "1"}, {"x": "1", "y": "zz"},
+])
+def test_hostile_values_fail_cleanly(values):
+    for text in ("x/x", "x*i"):
+        o = Ostrel(text)
+        try:
+            o.get(values)
+        except (ValueError, RuntimeError, TypeError, UnicodeError):
+            pass
+        assert o.get({"x": "2"}) in ("1", "0+i*(2)")
+
+
+HUGE_DIGITS = [10 ** 12, 2 ** 63 - 1, 2 ** 32 - 1, -1, -2, -2 ** 32 - 1, -2 ** 32 - 2, -2 ** 63]
+
+
+@pytest.mark.parametrize("text, precision", [("x/3", 16), ("x/3", 8192), ("x*i/3", 24)])
+def test_huge_digit_counts_never_hang(text, precision):
+    # Each digit count with each float field: either a text or a ValueError /
+    # MemoryError, and the object still answers afterwards.
+    run_isolated("""
+        from ostrel import Ostrel
+        o = Ostrel({text!r}, {precision})
+        for digits in {digits!r}:
+            for flags in (0, 4096, 8192):
+                for call in (lambda: o.get({{"x": "1"}}, digits, flags),
+                             lambda: o.get_from_float({{"x": 1.0}}, digits, flags)):
+                    try:
+                        assert isinstance(call(), str)
+                    except (ValueError, MemoryError):
+                        pass
+        assert o.get({{"x": "3"}}, 5) in ("1", "0+i*(1)")
+        """.format(text=text, precision=precision, digits=HUGE_DIGITS), timeout=20)
+
+
+def test_huge_digit_counts_of_mp_real_24():
+    run_isolated("""
+        from ostrel import mp_real_24
+        number = mp_real_24("2.5")
+        for digits in {digits!r}:
+            for flags in (0, 4096, 8192):
+                try:
+                    assert isinstance(number.str(digits, flags), str)
+                except (ValueError, MemoryError):
+                    pass
+        assert number.str() == "2.5"
+        """.format(digits=HUGE_DIGITS), timeout=20)

@@ -1,0 +1,108 @@
+"""Result texts of real values: digits and format flags, compared with printf formatting."""
+
+import itertools
+
+import mpmath
+import pytest
+
+from conftest import assert_close, oracle
+from ostrel import FmtFlags, Ostrel, mp_real_24
+
+# Values far from rounding ties, so printf on the double rounds them alike.
+VALUES = ["1234.5678", "-0.000123456789", "1180591620717411303424", "1.5", "100", "0.5", "-7",
+          "3.2591e-7", "9.5367431640625e-07", "0"]
+
+FLAG_SETS = [
+    (), ("scientific",), ("fixed",), ("showpos",), ("showpoint",),
+    ("scientific", "showpos"), ("scientific", "showpoint"), ("fixed", "showpos"),
+    ("fixed", "showpoint"), ("showpos", "showpoint"), ("scientific", "showpos", "showpoint"),
+    ("fixed", "showpos", "showpoint"),
+]
+
+
+def printf(value, digits, flags):
+    """What C's printf makes of the value under the stream flags."""
+    conversion = "e" if "scientific" in flags else "f" if "fixed" in flags else "g"
+    spec = "%" + ("+" if "showpos" in flags else "") + ("#" if "showpoint" in flags else "")
+    return (spec + ".{}".format(digits) + conversion) % float(value)
+
+
+def format_number(flags):
+    number = 0
+    for name in flags:
+        number |= getattr(FmtFlags, name)
+    return number
+
+
+@pytest.mark.parametrize("flags", FLAG_SETS, ids="|".join)
+@pytest.mark.parametrize("digits", [1, 3, 7, 12])
+@pytest.mark.parametrize("precision", [24, 8192])
+def test_digits_and_flags_read_like_printf(flags, digits, precision):
+    o = Ostrel("x", precision)
+    for value in VALUES:
+        expected = printf(value, digits, flags)
+        assert o.get({"x": value}, digits, format_number(flags)) == expected, value
+        assert o.get_from_float({"x": float(value)}, digits, format_number(flags)) == expected
+
+
+@pytest.mark.parametrize("flags", FLAG_SETS[:6], ids="|".join)
+def test_mp_real_24_reads_like_printf(flags):
+    for value in VALUES:
+        assert mp_real_24(value).str(6, format_number(flags)) == printf(value, 6, flags)
+
+
+# Flags that do not touch the text of a number: adding them changes nothing.
+# The library writes its exponent with a lower-case e whatever uppercase says.
+NEUTRAL = ["skipws", "unitbuf", "left", "right", "internal", "adjustfield", "uppercase",
+           "default"]
+
+
+@pytest.mark.parametrize("neutral", NEUTRAL)
+@pytest.mark.parametrize("flags", [(), ("scientific",), ("fixed",), ("showpos", "showpoint")],
+                         ids="|".join)
+def test_flags_without_effect(neutral, flags):
+    o = Ostrel("x/7")
+    for value, digits in itertools.product(["1", "-3e5", "2e-9"], [0, 4, 20]):
+        plain = o.get({"x": value}, digits, format_number(flags))
+        assert o.get({"x": value}, digits, format_number(flags) | getattr(FmtFlags, neutral)) \
+            == plain
+
+
+@pytest.mark.parametrize("value, flags, expected", [
+    ("inf", (), "inf"), ("-inf", (), "-inf"), ("inf", ("showpos",), "+inf"),
+    ("inf", ("scientific",), "inf"), ("-inf", ("fixed", "showpos"), "-inf"),
+])
+def test_infinities(value, flags, expected):
+    assert expected == printf(value, 5, flags)
+    assert Ostrel("x").get({"x": value}, 5, format_number(flags)) == expected
+
+
+def test_nan_text():
+    assert Ostrel("x").get({"x": "nan"}, 5) == "nan"
+    assert Ostrel("x-x").get_from_float({"x": float("inf")}) in ("nan", "-nan")
+
+
+@pytest.mark.parametrize("precision", [16, 24, 256, 8192])
+def test_default_digits_give_the_full_precision(precision):
+    text = Ostrel("1/3", precision).get()
+    mantissa = text.lstrip("0.").rstrip("0123456789")
+    assert mantissa == "" and text.startswith("0.3")
+    assert text.count("3") >= precision
+    with oracle(precision):
+        assert_close(text, mpmath.mpf(1) / 3, precision)
+
+
+@pytest.mark.parametrize("digits", [1, 5, 16, 30])
+def test_digit_count_rounds_the_value(digits):
+    # 2/3 rounds up in its last written digit whatever the count.
+    assert Ostrel("2/3", 32).get({}, digits) == "0." + "6" * (digits - 1) + "7"
+    assert Ostrel("2/3", 32).get({}, digits, FmtFlags.fixed) == "0." + "6" * (digits - 1) + "7"
+    assert Ostrel("2/3", 32).get({}, digits, FmtFlags.scientific) == \
+        "6." + "6" * (digits - 1) + "7e-01"
+
+
+def test_both_float_fields_still_write_the_value():
+    for value in ["1234.5678", "-2.5e-5"]:
+        text = Ostrel("x").get({"x": value}, 6, FmtFlags.floatfield)
+        with oracle(6):
+            assert_close(text, mpmath.mpf(value), 6, lost_digits=1, abs_tol=1e-6)

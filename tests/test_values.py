@@ -1,0 +1,241 @@
+"""Real values of every operator and function against mpmath at higher precision."""
+
+import re
+
+import mpmath
+import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
+
+from conftest import assert_close, exact_text, oracle
+from ostrel import Ostrel
+
+DIVISION_MESSAGE = "Division by zero during the '/' operation"
+VALUE_MESSAGE = ("The required value is not found during the calculation of the expression, "
+                 "variable name: '{}'")
+FUNCTION_MESSAGE = ("The required function is not found during the calculation of the "
+                    "expression, id: {}")
+
+# Operands with fewer digits than the precision are read exactly, so the only
+# rounding left is that of the operation itself.
+OPERANDS = {
+    "x": lambda: 1 + mpmath.pi / 10,
+    "y": lambda: -mpmath.e / 3,
+    "z": lambda: mpmath.sqrt(2) / 2,
+    "w": lambda: 12345.6789 + mpmath.pi,
+}
+
+ARITHMETIC = [
+    ("x+y", lambda v: v["x"] + v["y"]),
+    ("x-y", lambda v: v["x"] - v["y"]),
+    ("x*y", lambda v: v["x"] * v["y"]),
+    ("x/y", lambda v: v["x"] / v["y"]),
+    ("w/x", lambda v: v["w"] / v["x"]),
+    ("x*w-y", lambda v: v["x"] * v["w"] - v["y"]),
+]
+
+POWERS = [
+    ("x^y", lambda v: mpmath.power(v["x"], v["y"])),
+    ("w^z", lambda v: mpmath.power(v["w"], v["z"])),
+    ("y^3", lambda v: v["y"] ** 3),
+    ("y^-2", lambda v: v["y"] ** -2),
+    ("x^0.5", lambda v: mpmath.sqrt(v["x"])),
+]
+
+FUNCTIONS = [
+    ("sin(x)", lambda v: mpmath.sin(v["x"])),
+    ("sin(w)", lambda v: mpmath.sin(v["w"])),
+    ("cos(y)", lambda v: mpmath.cos(v["y"])),
+    ("tan(x)", lambda v: mpmath.tan(v["x"])),
+    ("asin(z)", lambda v: mpmath.asin(v["z"])),
+    ("asin(y)", lambda v: mpmath.asin(v["y"])),
+    ("acos(z)", lambda v: mpmath.acos(v["z"])),
+    ("acos(y)", lambda v: mpmath.acos(v["y"])),
+    ("atan(w)", lambda v: mpmath.atan(v["w"])),
+    ("atan(y)", lambda v: mpmath.atan(v["y"])),
+    ("log(x)", lambda v: mpmath.log(v["x"])),
+    ("log(w)", lambda v: mpmath.log(v["w"])),
+    ("sqrt(w)", lambda v: mpmath.sqrt(v["w"])),
+    ("exp(y)", lambda v: mpmath.exp(v["y"])),
+    ("exp(x*10)", lambda v: mpmath.exp(v["x"] * 10)),
+    ("abs(y)", lambda v: abs(v["y"])),
+    ("sign(y)+sign(x)*2", lambda v: 1),
+    ("pi*x", lambda v: mpmath.pi * v["x"]),
+]
+
+# At the top precision one exp or log takes seconds: arithmetic only.
+TOP_PRECISION = ARITHMETIC + [
+    ("sqrt(x)", lambda v: mpmath.sqrt(v["x"])),
+    ("(x>y)+(x<y)*2+(x=x)*4+(x&y)*8+(0|y)*16", lambda v: 29),
+    ("pi", lambda v: mpmath.pi),
+]
+
+
+def operand_texts(precision):
+    with oracle(precision):
+        return {name: exact_text(make(), precision - 2) for name, make in OPERANDS.items()}
+
+
+def check_get(text, expected, precision, lost_digits):
+    texts = operand_texts(precision)
+    result = Ostrel(text, precision).get(texts)
+    with oracle(precision):
+        values = {name: mpmath.mpf(value) for name, value in texts.items()}
+        assert_close(result, expected(values), precision, lost_digits)
+
+
+def check_get_from_float(text, expected, precision, lost_digits):
+    floats = {name: float(value) for name, value in operand_texts(precision).items()}
+    result = Ostrel(text, precision).get_from_float(floats)
+    with oracle(precision):
+        # The evaluator takes each double's binary value, digit for digit.
+        values = {name: mpmath.mpf(value) for name, value in floats.items()}
+        assert_close(result, expected(values), precision, lost_digits)
+
+
+@pytest.mark.parametrize("precision", [16, 24, 256])
+@pytest.mark.parametrize("text, expected", ARITHMETIC)
+@pytest.mark.parametrize("check", [check_get, check_get_from_float])
+def test_arithmetic(check, text, expected, precision):
+    check(text, expected, precision, 1)
+
+
+@pytest.mark.parametrize("precision", [16, 24, 256])
+@pytest.mark.parametrize("text, expected", POWERS + FUNCTIONS)
+@pytest.mark.parametrize("check", [check_get, check_get_from_float])
+def test_functions(check, text, expected, precision):
+    check(text, expected, precision, 2)
+
+
+@pytest.mark.parametrize("text, expected", TOP_PRECISION)
+def test_top_precision(text, expected):
+    check_get(text, expected, 8192, 1)
+
+
+def test_top_precision_from_float():
+    check_get_from_float("x/y+z", lambda v: v["x"] / v["y"] + v["z"], 8192, 1)
+
+
+@pytest.mark.parametrize("precision", [16, 24, 256, 8192])
+@pytest.mark.parametrize("text, values, expected", [
+    ("3>2", {}, "1"), ("2>3", {}, "0"), ("2=2", {}, "1"), ("2<2", {}, "0"), ("2<3", {}, "1"),
+    ("(3>2)+(3>2)", {}, "2"),
+    ("x=x", {"x": "nan"}, "0"), ("x<1", {"x": "nan"}, "0"), ("x>1", {"x": "nan"}, "0"),
+    ("x|0", {"x": "nan"}, "1"), ("x&1", {"x": "nan"}, "1"),
+    ("x=y", {"x": "inf", "y": "inf"}, "1"), ("x>y", {"x": "inf", "y": "inf"}, "0"),
+    ("x<y", {"x": "-inf", "y": "inf"}, "1"), ("x>1e300", {"x": "inf"}, "1"),
+    ("x=0", {"x": "-0"}, "1"), ("x|0", {"x": "-0"}, "0"),
+    ("0&5", {}, "0"), ("2&-3", {}, "1"), ("0|0", {}, "0"), ("0|-4", {}, "1"), ("x&y", {"x": "inf", "y": "-inf"}, "1"),
+    ("sign(0)", {}, "0"), ("sign(-2)", {}, "-1"), ("sign(5)", {}, "1"),
+    ("sign(x)", {"x": "inf"}, "1"), ("sign(x)", {"x": "-inf"}, "-1"), ("sign(x)", {"x": "-0"}, "0"),
+    ("abs(-2)", {}, "2"), ("abs(0)", {}, "0"), ("abs(x)", {"x": "-inf"}, "inf"),
+    ("1/x", {"x": "inf"}, "0"), ("1/x", {"x": "nan"}, "nan"), ("x-x", {"x": "inf"}, "nan"),
+    ("x+1", {"x": "1\x00abc"}, "2"),
+    ("-x", {"x": "5"}, "-5"), ("+x", {"x": "5"}, "5"), ("x", {"x": "-0.125"}, "-0.125"),
+    ("8-2-1", {}, "5"), ("2^3^2", {}, "64"), ("-2^2", {}, "-4"), ("2*-3", {}, "-6"),
+    ("2^-1", {}, "0.5"), ("a--b", {"a": "5", "b": "3"}, "8"), ("1-2*-3", {}, "7"),
+    ("-2^-2", {}, "-0.25"), ("1e-3*1E3+.5+5.", {}, "6.5"), ("007", {}, "7"),
+])
+def test_exact_results(text, values, expected, precision):
+    o = Ostrel(text, precision)
+    assert o.get(values) == expected
+    assert o.get_from_float({k: float(v.split("\x00")[0]) for k, v in values.items()}) == expected
+
+
+@pytest.mark.parametrize("precision", [16, 24, 256, 8192])
+def test_comparisons_see_every_digit(precision):
+    # x exceeds y in its last digit that the precision holds.
+    values = {"x": "1." + "0" * (precision - 3) + "1", "y": "1"}
+    o = Ostrel("(x>y)+(x<y)*2+(x=y)*4+(y<x)*8", precision)
+    assert o.get(values) == "9"
+    o.set_expression("(x-y)*1e{}".format(precision - 2))
+    assert o.get(values) == "1"
+
+
+def test_pi_ignores_a_value_named_pi():
+    with oracle(24):
+        assert_close(Ostrel("pi").get({"pi": "3"}), mpmath.pi, 24)
+
+
+@pytest.mark.parametrize("text, values", [
+    ("1/0", {}), ("0/0", {}), ("x/0", {"x": "nan"}), ("x/y", {"x": "1", "y": "-0"}),
+    ("1/(0*-1)", {}), ("0&(1/0)", {}), ("1|(1/0)", {}), ("1/0+x", {}), ("x/(x-x)", {"x": "2"}),
+])
+@pytest.mark.parametrize("precision", [16, 8192])
+def test_division_by_zero(text, values, precision):
+    with pytest.raises(ValueError) as failure:
+        Ostrel(text, precision).get(values)
+    assert str(failure.value) == DIVISION_MESSAGE
+
+
+@pytest.mark.parametrize("text, values, message", [
+    ("x+1", {}, VALUE_MESSAGE.format("x")),
+    ("x+1/0", {}, VALUE_MESSAGE.format("x")),
+    ("x+y", {"x": "1"}, VALUE_MESSAGE.format("y")),
+    ("foo(1)", {}, FUNCTION_MESSAGE.format("foo")),
+    ("sin(1,2)", {}, FUNCTION_MESSAGE.format("sin")),
+    ("SIN(1)", {}, FUNCTION_MESSAGE.format("SIN")),
+])
+def test_missing_values_and_functions(text, values, message):
+    o = Ostrel(text)
+    for call in (lambda: o.get(values), lambda: o.get_from_float({k: 1.0 for k in values})):
+        with pytest.raises(ValueError) as failure:
+            call()
+        assert str(failure.value) == message
+
+
+def test_value_texts_are_read_first_in_name_order():
+    o = Ostrel("1/0")
+    with pytest.raises(RuntimeError) as failure:
+        o.get({"b": "2ey", "a": "1ex", "unused": "1"})
+    assert str(failure.value) == 'Unable to parse the string "1ex" as a floating point value.'
+    with pytest.raises(RuntimeError):
+        Ostrel("x").get({"x": "1", "y": "abc"})
+    assert o.copy().get_expression() == "1/0"
+    assert Ostrel("x").get({"x": "1", "y": "1"}) == "1"
+
+
+def test_text_and_float_values_differ_as_their_numbers_do():
+    o = Ostrel("x", 24)
+    assert o.get({"x": "0.1"}) == "0.1"
+    from_float = o.get_from_float({"x": 0.1})
+    with oracle(24):
+        assert_close(from_float, mpmath.mpf(0.1), 24)
+        assert abs(mpmath.mpf(from_float) - mpmath.mpf("0.1")) > mpmath.mpf("1e-18")
+
+
+@pytest.mark.parametrize("value, expected", [
+    (float("inf"), {"inf"}), (float("-inf"), {"-inf"}), (float("nan"), {"nan", "-nan"}),
+    (-0.0, {"0", "-0"}),
+])
+def test_get_from_float_takes_special_doubles(value, expected):
+    assert Ostrel("x", 24).get_from_float({"x": value}) in expected
+
+
+@pytest.mark.parametrize("value", [2.0 ** -1074, 1.7976931348623157e308, 1 / 3])
+def test_get_from_float_takes_the_binary_value(value):
+    with oracle(24):
+        assert_close(Ostrel("x", 24).get_from_float({"x": value}), mpmath.mpf(value), 24)
+
+
+# Random sums, products and quotients of positive operands: no cancellation,
+# so the error stays within one rounding per operation.
+def expressions(depth):
+    leaf = st.decimals(min_value="0.001", max_value="1000", allow_nan=False,
+                       allow_infinity=False, places=6).map(str)
+    return st.recursive(leaf, lambda inner: st.tuples(inner, st.sampled_from("+*/"), inner).map(
+        lambda t: "({}{}{})".format(*t)), max_leaves=depth)
+
+
+def eval_tree(text):
+    # The generated texts are fully bracketed: Python with mpf literals reads them alike.
+    python = re.sub(r"(\d+(?:\.\d*)?(?:E[+-]?\d+)?)", r'mpf("\1")', text)
+    return eval(python, {"__builtins__": {}, "mpf": mpmath.mpf})
+
+
+@settings(max_examples=60, deadline=None)
+@given(text=expressions(12), precision=st.sampled_from([16, 24, 64, 256]))
+def test_random_arithmetic_agrees_with_mpmath(text, precision):
+    result = Ostrel(text, precision).get()
+    with oracle(precision):
+        assert_close(result, eval_tree(text), precision, lost_digits=3)
