@@ -36,9 +36,9 @@ def oracle(precision):
 def parse_number(text):
     """One real number as the library writes it ("inf", "-inf", "nan" included)."""
     text = text.strip()
-    if text.lstrip("+-") in ("inf", "nan"):
-        return mpmath.mpf(text.lstrip("+"))
-    return mpmath.mpf(text)
+    if text.lstrip("+-") == "nan":
+        return mpmath.mpf("nan")
+    return mpmath.mpf(text.lstrip("+") if text.lstrip("+-") == "inf" else text)
 
 
 def parse_result(text):
@@ -80,12 +80,17 @@ def exact_text(value, digits):
 
 def run_isolated(source, timeout=60):
     """Runs Python source in a fresh interpreter, so that a hang or a crash fails
-    the test instead of the whole run. Returns the standard output."""
+    the test instead of the whole run. Returns the standard output; on a hang
+    the last line printed (flush it) names the step that did not return."""
     try:
         done = subprocess.run([sys.executable, "-c", textwrap.dedent(source)],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               universal_newlines=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise AssertionError("no result within {} s".format(timeout))
+    except subprocess.TimeoutExpired as expired:
+        output = expired.stdout or ""
+        if isinstance(output, bytes):
+            output = output.decode(errors="replace")
+        raise AssertionError("no result within {} s; last output: {}".format(
+            timeout, output.strip().splitlines()[-1:] or "none"))
     assert done.returncode == 0, "exit status {}: {}".format(done.returncode, done.stderr[-2000:])
     return done.stdout

@@ -276,9 +276,8 @@ def test_units_from_the_upper_half_of_latin_1(code, insensitive):
         try:
             o = Ostrel(text, 24, unit, insensitive)
         except ValueError as failure:
-            assert str(failure) == UPPERCASE_MESSAGE or "Variable name" in str(failure)
-            continue
-        except RuntimeError:
+            # Whether such a byte counts as upper case is the runtime library's.
+            assert str(failure) == UPPERCASE_MESSAGE and insensitive
             continue
         assert o.get_expression()
         if text == "x+1" and not is_complex(o):
@@ -296,6 +295,8 @@ def test_units_from_the_upper_half_of_latin_1(code, insensitive):
     "f(,)",
     "()()",
     "1e99999999999",
+    "1e18446744073709551617",
+    "2*1e-9223372036854775809",
     "9" * 20000,
     "." * 1000,
     "x" * 100000,
@@ -318,6 +319,7 @@ def test_hostile_expressions_fail_cleanly(text, unit):
 @pytest.mark.parametrize("values", [
     {"x": "abc"}, {"x": ""}, {"x": "1\x00abc"}, {"x": "nan"}, {"x": "-inf"}, {"x": "1e999999999999"},
     {"x": "1" * 100000}, {"x": "\ud800"}, {"": "1"}, {"x": "1", "y": "zz"},
+    {"x": "1e18446744073709551617"}, {"x": "-1e-9223372036854775809"}, {"x": "1e+"},
 ])
 def test_hostile_values_fail_cleanly(values):
     for text in ("x/x", "x*i"):
@@ -341,6 +343,7 @@ def test_huge_digit_counts_never_hang(text, precision):
         o = Ostrel({text!r}, {precision})
         for digits in {digits!r}:
             for flags in (0, 4096, 8192):
+                print("digits", digits, "format", flags, flush=True)
                 for call in (lambda: o.get({{"x": "1"}}, digits, flags),
                              lambda: o.get_from_float({{"x": 1.0}}, digits, flags)):
                     try:
@@ -348,7 +351,7 @@ def test_huge_digit_counts_never_hang(text, precision):
                     except (ValueError, MemoryError):
                         pass
         assert o.get({{"x": "3"}}, 5) in ("1", "0+i*(1)")
-        """.format(text=text, precision=precision, digits=HUGE_DIGITS), timeout=20)
+        """.format(text=text, precision=precision, digits=HUGE_DIGITS), timeout=10)
 
 
 def test_huge_digit_counts_of_mp_real_24():
@@ -362,4 +365,4 @@ def test_huge_digit_counts_of_mp_real_24():
                 except (ValueError, MemoryError):
                     pass
         assert number.str() == "2.5"
-        """.format(digits=HUGE_DIGITS), timeout=20)
+        """.format(digits=HUGE_DIGITS), timeout=10)

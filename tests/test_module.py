@@ -1,8 +1,11 @@
 """The Python surface of the module: names, arguments, docstrings, FmtFlags, mp_real_24."""
 
 import re
+from decimal import Decimal
 
 import pytest
+from hypothesis import given
+from hypothesis import strategies as st
 
 import ostrel
 from ostrel import FmtFlags, Ostrel, mp_real_24
@@ -356,3 +359,13 @@ def test_mp_real_24_has_no_arithmetic():
         mp_real_24("1") + mp_real_24("1")
     with pytest.raises(TypeError):
         mp_real_24(1.5)
+
+
+@given(mantissa=st.integers(-(10 ** 24) + 1, 10 ** 24 - 1), exponent=st.integers(-400, 400),
+       digits=st.sampled_from([0, 24, 30]))
+def test_mp_real_24_round_trip(mantissa, exponent, digits):
+    # 24 significant digits are held exactly and written back unchanged.
+    text = "{}e{}".format(mantissa, exponent)
+    written = mp_real_24(text).str(digits)
+    assert Decimal(written) == Decimal(text)
+    assert mp_real_24(written).str(digits) == written

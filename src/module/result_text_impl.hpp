@@ -16,9 +16,10 @@ inline constexpr bool is_complex_number =
 
 // One binary part of a complex value. The library's conversion never returns
 // when asked for exactly -1 significant digits (-2 in scientific notation),
-// which it means as none, like any smaller count; and its time grows with the
-// square of the digits it writes, which fixed notation makes as many as the
-// part's decimal exponent.
+// which it means as none, like any smaller count, and it cuts the count to an
+// int, so that -2^32-1 becomes -1: such counts are passed as -3. Its
+// time grows with the square of the digits it writes, which fixed notation
+// makes as many as the part's decimal exponent.
 template <class Part>
 std::string part_text(const Part& part, std::streamsize digits, std::ios_base::fmtflags flags) {
     const bool scientific = (flags & std::ios_base::scientific) == std::ios_base::scientific;
@@ -28,8 +29,9 @@ std::string part_text(const Part& part, std::streamsize digits, std::ios_base::f
         if (exponent > 0 && exponent <= Part::backend_type::max_exponent) {
             check_digits(digits + static_cast<std::streamsize>(exponent * 30103 / 100000));
         }
-    } else if (digits == (scientific ? -2 : -1)) {
-        --digits;
+        if (digits < -3) digits = -3;
+    } else if (digits < 0) {
+        digits = -3;
     }
     return part.str(digits, flags);
 }
