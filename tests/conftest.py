@@ -1,6 +1,8 @@
 """Shared helpers: the supported precisions and an mpmath oracle for result texts."""
 
 import contextlib
+import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -13,6 +15,11 @@ PRECISIONS = (16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 
 
 # Digits the oracle works with beyond the precision under test.
 GUARD_DIGITS = 30
+
+# The expression corpus of a public parser benchmark: shared/ stands beside
+# the repository (OSTREL_CORPUS names another place).
+CORPUS_DIR = pathlib.Path(
+    os.environ.get("OSTREL_CORPUS", pathlib.Path(__file__).resolve().parents[2] / "shared" / "corpus"))
 
 _COMPLEX_TEXT = re.compile(r"^(.*)\+i\*\((.*)\)$")
 _PAIR_TEXT = re.compile(r"^\((.*),(.*)\)$")

@@ -1,7 +1,6 @@
 """Complex values against mpmath at higher precision, by hand-picked cases and a corpus."""
 
 import operator as operators
-import pathlib
 import re
 import sys
 
@@ -10,13 +9,13 @@ import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-from conftest import assert_close, oracle
+from conftest import CORPUS_DIR, assert_close, oracle
 from ostrel import Ostrel
 
 # 16, 24, a middle precision and the top one (arithmetic only at the top).
 FUNCTION_PRECISIONS = [16, 24, 512]
 ARITHMETIC_PRECISIONS = FUNCTION_PRECISIONS + [8192]
-CORPUS = pathlib.Path(__file__).resolve().parents[1] / ".." / "shared" / "corpus"
+CORPUS = CORPUS_DIR
 
 
 @pytest.fixture(autouse=True, scope="module")

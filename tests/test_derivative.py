@@ -4,7 +4,6 @@ mpmath, and trees at the height bound."""
 import contextlib
 import glob
 import math
-import os
 import sys
 
 import mpmath
@@ -13,7 +12,7 @@ from hypothesis import assume, given, settings
 from hypothesis import strategies as st
 
 import ostrel
-from conftest import assert_close, oracle, parse_result
+from conftest import CORPUS_DIR, assert_close, oracle, parse_result
 
 RIGHT_PATH = "Division by zero during the computation of right path of the derivative"
 ARCSIN = "Division by zero during the computation of the arcsin derivative"
@@ -482,8 +481,7 @@ def long_integer_texts():
 
 
 # shared/ stands beside the repository.
-CORPUS_FILES = glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                      "shared", "corpus", "*.txt"))
+CORPUS_FILES = sorted(glob.glob(str(CORPUS_DIR / "*.txt")))
 
 
 def read_corpus():
