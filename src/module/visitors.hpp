@@ -7,12 +7,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <unordered_set>
 
 #include <boost/variant/static_visitor.hpp>
 
-#include "result_text.hpp"
+#include "tree_texts.hpp"
 
 namespace ostrel {
 
@@ -36,11 +35,7 @@ struct evaluation_visitor : boost::static_visitor<std::string> {
 
     template <class Tree>
     std::string operator()(const std::shared_ptr<Tree>& root) const {
-        if constexpr (std::is_same_v<Given, std::string>) {
-            return format_result(held_tree(root).get(values), digits, format);
-        } else {
-            return format_result(held_tree(root).get_from_float(values), digits, format);
-        }
+        return evaluation_text(held_tree(root), values, digits, format);
     }
 };
 
@@ -60,9 +55,7 @@ struct get_derivative_visitor : boost::static_visitor<std::string> {
 
     template <class Tree>
     std::string operator()(const std::shared_ptr<Tree>& root) const {
-        const Tree& tree = held_tree(root);
-        const auto value_map = read_values<Tree>(values);
-        return derivative_text(tree.derivative(variable, value_map), digits, format);
+        return derivative_result_text(held_tree(root), variable, values, digits, format);
     }
 };
 
