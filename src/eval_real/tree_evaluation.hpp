@@ -2,6 +2,8 @@
 // values of the variables, the non-recursive walk and its messages.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/format.hpp>
 
 namespace ostrel {
@@ -97,9 +100,10 @@ typename Node::number_type evaluate_tree(const Node& root, const Map& values,
         const number* left_leaf;  // the left operand when it is a leaf
         bool expanded;
     };
-    std::vector<step> pending{{&root, nullptr, false}};
-    std::vector<number> results;
-    results.reserve(8);
+    // Small trees are walked without allocating: the first steps and values
+    // live in the frame (a few KB at most), taller ones spill to the heap.
+    boost::container::small_vector<step, 32> pending{{&root, nullptr, false}};
+    boost::container::small_vector<number, std::max<std::size_t>(1, 2048 / sizeof(number))> results;
     while (!pending.empty()) {
         step& top = pending.back();
         const Node& node = *top.node;
