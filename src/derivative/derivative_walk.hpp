@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include <boost/format.hpp>
 
 #include "../eval_real/tree_walks.hpp"
 
@@ -135,10 +134,7 @@ T differentiate_tree(const Node& root, const std::string& variable,
         default:
             throw_unknown_kind(derivative_unknown_kind_message, root.token, root.kind);
     }
-    if (!root.left) {
-        throw std::invalid_argument(
-            (boost::format(derivative_not_found_message) % root.token).str());
-    }
+    if (!root.left) throw_function_not_found(root.token, derivative_not_found_message);
     const auto [a, da] = value_and_derivative(*root.left, variable, values);
     if (!root.right) return derivative_of_call(root, a, da);
     const auto [b, db] = value_and_derivative(*root.right, variable, values);

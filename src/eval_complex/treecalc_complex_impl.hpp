@@ -63,7 +63,7 @@ void treecalc_complex<T>::read_number(const node_reading& reading) {
             value = T(part_type(), part_type(1));
             break;
         default:
-            value = T(detail::part_from_text<part_type>(reading.token), part_type());
+            value = number_from_text(reading.token);
             break;
     }
 }

@@ -87,15 +87,6 @@ std::size_t find_binary_sign_to_the_left(const std::string& text, std::size_t po
     return std::string::npos;
 }
 
-bool brackets_balanced(const std::string& text) {
-    long depth = 0;
-    for (const char c : text) {
-        if (c == '(') ++depth;
-        if (c == ')' && --depth < 0) return false;
-    }
-    return depth == 0;
-}
-
 // A split at `pos` leaves in the left operand every other binary use of the
 // same symbol, and each of them becomes one more level. Refuses the text at
 // once when that chain alone is taller than the bound, instead of building
@@ -210,6 +201,15 @@ node_reading read_node_text(std::string text, std::size_t depth, int imaginary_u
     const std::size_t open = text.find('(');
     if (open != std::string::npos) return call_node(text, open);
     return leaf_node(std::move(text), imaginary_unit);
+}
+
+bool brackets_balanced(const std::string& text) {
+    long depth = 0;
+    for (const char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) return false;
+    }
+    return depth == 0;
 }
 
 void check_bracket_nesting(const std::string& text) {

@@ -30,6 +30,9 @@ struct node_reading {
 // parser's messages; reading a literal's value is left to the caller.
 node_reading read_node_text(std::string text, std::size_t depth, int imaginary_unit);
 
+// True when every ")" closes an earlier "(" and none is left open.
+bool brackets_balanced(const std::string& text);
+
 // Refuses, before any node is built, a text whose brackets nest deeper than
 // max_tree_height.
 void check_bracket_nesting(const std::string& text);

@@ -45,11 +45,15 @@ const typename Map::mapped_type& value_of_variable(const Map& values, const std:
     return found->second;
 }
 
+// The evaluation's (or the derivative's) message for a token without an entry.
+[[noreturn]] void throw_function_not_found(const std::string& token,
+                                           const char* message = function_not_found_message);
+
 template <class Table>
 const typename Table::mapped_type& entry_of_function(const Table& table, const std::string& name,
                                                      const char* message) {
     const auto found = table.find(name);
-    if (found == table.end()) throw std::invalid_argument((boost::format(message) % name).str());
+    if (found == table.end()) throw_function_not_found(name, message);
     return found->second;
 }
 
@@ -81,8 +85,6 @@ template <class Node>
 bool is_leaf(const Node& node) {
     return node.kind == 'n' || node.kind == 'v';
 }
-
-[[noreturn]] void throw_function_not_found(const std::string& token);
 
 // Post-order evaluation with an explicit stack: children left before right,
 // both always evaluated, then the node's entry. Leaf operands are handed to

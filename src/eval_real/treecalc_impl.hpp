@@ -37,7 +37,7 @@ treecalc<T>::~treecalc() {
 
 template <class T>
 void treecalc<T>::read_number(const node_reading& reading) {
-    value = reading.form == node_form::pi ? T(pi_text) : T(reading.token.c_str());
+    value = reading.form == node_form::pi ? T(pi_text) : number_from_text(reading.token);
 }
 
 template <class T>

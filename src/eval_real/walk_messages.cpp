@@ -14,8 +14,8 @@ const char* const function_not_found_message =
 const char* const unknown_kind_message =
     "Unknown error during the calculation of the expression, id: %s, kind: %s";
 
-void throw_function_not_found(const std::string& token) {
-    throw std::invalid_argument((boost::format(function_not_found_message) % token).str());
+void throw_function_not_found(const std::string& token, const char* message) {
+    throw std::invalid_argument((boost::format(message) % token).str());
 }
 
 void throw_unknown_kind(const char* message, const std::string& token, char kind) {

@@ -82,7 +82,7 @@ void bind_ostrel(py::module_& m) {
 void bind_mp_real_24(py::module_& m) {
     py::class_<mp_real_24>(m, "mp_real_24")
         .def(py::init([](const std::string& text) {
-            return mp_real_24(treecalc<mp_real_24>::number_from_text(text));
+            return treecalc<mp_real_24>::number_from_text(text);
         }))
         .def(
             "str",

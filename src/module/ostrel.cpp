@@ -59,12 +59,7 @@ unsigned Ostrel::check_precision(const unsigned& request) const {
 Ostrel::checked_expression Ostrel::check_expression(const std::string& text) const {
     if (text.empty()) throw std::invalid_argument("Cannot set the expression, the string is empty");
 
-    long depth = 0;
-    for (const char c : text) {
-        if (c == '(') ++depth;
-        if (c == ')' && --depth < 0) break;
-    }
-    if (depth != 0) throw std::invalid_argument(wrong_brackets_message);
+    if (!brackets_balanced(text)) throw std::invalid_argument(wrong_brackets_message);
 
     checked_expression checked{text, false};
     std::string& normalised = checked.text;
