@@ -16,10 +16,10 @@ PRECISIONS = (16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 
 # Digits the oracle works with beyond the precision under test.
 GUARD_DIGITS = 30
 
-# The expression corpus of a public parser benchmark: shared/ stands beside
-# the repository (OSTREL_CORPUS names another place).
+# The expression corpus of a public parser benchmark (OSTREL_CORPUS names
+# another place).
 CORPUS_DIR = pathlib.Path(
-    os.environ.get("OSTREL_CORPUS", pathlib.Path(__file__).resolve().parents[2] / "shared" / "corpus"))
+    os.environ.get("OSTREL_CORPUS", pathlib.Path(__file__).resolve().parent / "data" / "corpus"))
 
 _COMPLEX_TEXT = re.compile(r"^(.*)\+i\*\((.*)\)$")
 _PAIR_TEXT = re.compile(r"^\((.*),(.*)\)$")

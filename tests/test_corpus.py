@@ -292,7 +292,6 @@ def test_corpus_at_the_top_precision(text):
     check(text, 8192, seed=text)
 
 
-@pytest.mark.skipif(not CORPUS_DIR.is_dir(), reason="the expression corpus is not here")
 def test_the_corpus_is_there():
     assert len(CASES) > 250, "corpus not found under " + CORPUS
 
