@@ -8,6 +8,7 @@
 
 #include <mpfr.h>
 
+#include "decimal_conversion.hpp"
 #include "mpfr_session.hpp"
 
 namespace ostrel {
@@ -37,11 +38,19 @@ constexpr int max_refinements = 8;
 constexpr double log10_of_2 = 0.30102999566398120;
 constexpr double log2_of_10 = 3.32192809488736235;
 
+// A decimal number as the integer of its digits and a power of ten.
+struct decimal_text {
+    std::string digits;  // with a leading "-" when negative
+    long long exponent = 0;
+};
+
 struct workspace {
     mpfr_scratch<4> variables;
-    std::string text;
-    std::string second_text;
+    decimal_text text;
+    decimal_text second_text;
+    std::string spelled;  // a decimal_text as MPFR's reader takes it
     std::vector<char> digits;
+    decimal_conversion conversion;
 };
 
 // One workspace serves every call: calls come one at a time from the
@@ -57,33 +66,45 @@ mpfr_prec_t target_bits(const decimal_fields& x) {
     return static_cast<mpfr_prec_t>(std::ceil(8.0 * x.count * log2_of_10)) + guard_bits;
 }
 
-// The exact digit string of a decimal number, as MPFR reads it: the limbs as
-// one integer and a power of ten. Trailing zero limbs are left out.
-void write_decimal_text(std::string& text, const decimal_fields& x) {
-    text.clear();
-    if (*x.negative) text += '-';
+// The exact digits of a decimal number: its limbs as one integer and a power
+// of ten. Trailing zero limbs are left out.
+void write_decimal_text(decimal_text& text, const decimal_fields& x) {
+    std::string& digits = text.digits;
+    digits.clear();
+    if (*x.negative) digits += '-';
     int last = x.count - 1;
     while (last > 0 && x.limbs[last] == 0) --last;
-    char buffer[24];
-    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x.limbs[0]).ptr);
+    char buffer[16];
+    digits.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x.limbs[0]).ptr);
     for (int k = 1; k <= last; ++k) {
         std::uint32_t limb = x.limbs[k];
         for (int j = 7; j >= 0; --j) {
             buffer[j] = static_cast<char>('0' + limb % 10);
             limb /= 10;
         }
-        text.append(buffer, 8);
+        digits.append(buffer, 8);
     }
-    text += 'e';
-    const long long exponent = static_cast<long long>(*x.exponent) - 8LL * last;
-    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, exponent).ptr);
+    text.exponent = static_cast<long long>(*x.exponent) - 8LL * last;
+}
+
+// Powers of ten so far beyond the digit count that their powers of five
+// would be larger than the number itself are left to MPFR's own reader.
+bool is_extreme_exponent(long long exponent, std::size_t digit_count) {
+    const long long bound = 4 * static_cast<long long>(digit_count) + 1024;
+    return exponent > bound || exponent < -bound;
 }
 
 // Reads `text` into `v` at its precision; returns MPFR's ternary value, zero
 // when the reading is exact.
-int read_decimal_text(mpfr_ptr v, const std::string& text) {
+int read_decimal(mpfr_ptr v, const decimal_text& text, workspace& work) {
+    if (!is_extreme_exponent(text.exponent, text.digits.size())) {
+        return work.conversion.read(v, text.digits.c_str(), text.exponent);
+    }
+    work.spelled = text.digits;
+    work.spelled += 'e';
+    work.spelled += std::to_string(text.exponent);
     char* end = nullptr;
-    return mpfr_strtofr(v, text.c_str(), &end, 10, MPFR_RNDN);
+    return mpfr_strtofr(v, work.spelled.c_str(), &end, 10, MPFR_RNDN);
 }
 
 long long floor_div8(long long n) { return n >= 0 ? n / 8 : -((-n + 7) / 8); }
@@ -92,44 +113,65 @@ bool is_power_of_ten(const char* digits, std::size_t count) {
     return digits[0] == '1' && std::all_of(digits + 1, digits + count, [](char c) { return c == '0'; });
 }
 
+// The digits of |y| rounded to `count` significant digits at decimal order
+// `order` (see decimal_conversion::round); orders far from the digit count
+// are left to MPFR's own conversion.
+std::size_t rounded_digits(mpfr_srcptr y, long long order, std::size_t count, workspace& work) {
+    if (!is_extreme_exponent(order, count)) return work.conversion.round(y, order, count, work.digits);
+    work.digits.resize(count + 2);
+    mpfr_exp_t decimal_exponent = 0;
+    mpfr_get_str(work.digits.data(), &decimal_exponent, 10, count, y, MPFR_RNDN);
+    if (mpfr_signbit(y)) work.digits.erase(work.digits.begin());
+    const long long actual = static_cast<long long>(decimal_exponent) - 1;
+    if (actual == order) return count;
+    if (actual > order) {  // the digits of 10^count when they are a power of ten
+        if (!is_power_of_ten(work.digits.data(), count)) return count + 1;
+        work.digits.insert(work.digits.begin() + static_cast<std::ptrdiff_t>(count), '0');
+        return count + 1;
+    }
+    return count - 1;
+}
+
 // Rounds the finite, non-zero `y` once into the decimal number behind `x`: as
 // many digits as its limbs hold, the leading limb holding the digits of the
 // order of magnitude modulo 8. Returns false, leaving `x` unchanged, when the
 // result lies outside the decimal type's exponent range.
-bool write_decimal(mpfr_srcptr y, const decimal_fields& x, std::vector<char>& buffer) {
+bool write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
+    // The decimal range ends near 2^(2^28) either way.
+    constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
+    if (mpfr_get_exp(y) > beyond_decimal_range || mpfr_get_exp(y) < -beyond_decimal_range) {
+        return false;
+    }
     const std::size_t full_limbs_digits = 8 * static_cast<std::size_t>(x.count - 1);
-    buffer.resize(full_limbs_digits + 16);
 
     long binary_exponent = 0;
     const double mantissa = mpfr_get_d_2exp(&binary_exponent, y, MPFR_RNDN);
     long long order = static_cast<long long>(std::floor(
         std::log10(std::fabs(mantissa)) + static_cast<double>(binary_exponent) * log10_of_2));
 
-    char* const digits = buffer.data() + (mpfr_signbit(y) ? 1 : 0);
     std::size_t leading = 0;
     for (int attempt = 0;; ++attempt) {
+        if (attempt == 3) return false;
         leading = static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1;
         const std::size_t count = leading + full_limbs_digits;
-        mpfr_exp_t decimal_exponent = 0;
-        mpfr_get_str(buffer.data(), &decimal_exponent, 10, count, y, MPFR_RNDN);
-        const long long actual = static_cast<long long>(decimal_exponent) - 1;
-        if (actual == order) break;
-        if (actual == order + 1 && is_power_of_ten(digits, count)) {
+        const std::size_t obtained = rounded_digits(y, order, count, work);
+        if (obtained == count) break;
+        if (obtained == count + 1 && is_power_of_ten(work.digits.data(), obtained)) {
             // Rounded up to a power of ten: its digits serve at any length.
-            order = actual;
+            ++order;
             leading = static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1;
-            std::fill(digits + count, digits + leading + full_limbs_digits, '0');
+            work.digits.resize(leading + full_limbs_digits + 1);
+            std::fill(work.digits.begin() + static_cast<std::ptrdiff_t>(obtained), work.digits.end(), '0');
             break;
         }
-        order = actual;  // the estimate of the order was one off
-        if (attempt == 2) return false;
+        order += obtained > count ? 1 : -1;  // the estimate of the order was one off
     }
 
     const long long exponent = order - static_cast<long long>(leading - 1);
     if (exponent <= -static_cast<long long>(x.exponent_bound) || exponent > x.exponent_bound) {
         return false;
     }
-    const char* at = digits;
+    const char* at = work.digits.data();
     auto take = [&at](std::size_t length) {
         std::uint32_t limb = 0;
         for (std::size_t j = 0; j < length; ++j) limb = limb * 10 + static_cast<std::uint32_t>(*at++ - '0');
@@ -256,12 +298,12 @@ bool mpfr_evaluate(real_function f, decimal_fields x) {
 
     mpfr_prec_t argument_bits = target;
     mpfr_ptr argument = work.variables.at(argument_slot, argument_bits);
-    int inexact = read_decimal_text(argument, work.text);
+    int inexact = read_decimal(argument, work.text, work);
     if (!worth_computing(f, mpfr_get_exp(argument))) return false;
     if (inexact != 0) {
         argument_bits = target + argument_slack_bits + known_amplification(f, mpfr_get_exp(argument));
         argument = work.variables.at(argument_slot, argument_bits);
-        inexact = read_decimal_text(argument, work.text);
+        inexact = read_decimal(argument, work.text, work);
     }
 
     mpfr_ptr result = work.variables.at(result_slot, target);
@@ -279,9 +321,9 @@ bool mpfr_evaluate(real_function f, decimal_fields x) {
         if (needed <= argument_bits) break;
         argument_bits = std::max(needed, argument_bits + argument_bits / 4);
         argument = work.variables.at(argument_slot, argument_bits);
-        inexact = read_decimal_text(argument, work.text);
+        inexact = read_decimal(argument, work.text, work);
     }
-    return write_decimal(result, x, work.digits);
+    return write_decimal(result, x, work);
 }
 
 bool mpfr_power(decimal_fields base, decimal_fields exponent) {
@@ -291,28 +333,28 @@ bool mpfr_power(decimal_fields base, decimal_fields exponent) {
 
     mpfr_prec_t base_bits = target;
     mpfr_prec_t exponent_bits = target;
-    std::string& base_text = work.text;
-    std::string& exponent_text = work.second_text;
+    decimal_text& base_text = work.text;
+    decimal_text& exponent_text = work.second_text;
     write_decimal_text(base_text, base);
     write_decimal_text(exponent_text, exponent);
     mpfr_ptr b = work.variables.at(argument_slot, base_bits);
     mpfr_ptr e = work.variables.at(exponent_slot, exponent_bits);
-    int base_inexact = read_decimal_text(b, base_text);
-    int exponent_inexact = read_decimal_text(e, exponent_text);
+    int base_inexact = read_decimal(b, base_text, work);
+    int exponent_inexact = read_decimal(e, exponent_text, work);
     if (base_inexact != 0) {
         base_bits = target + argument_slack_bits + std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
         b = work.variables.at(argument_slot, base_bits);
-        base_inexact = read_decimal_text(b, base_text);
+        base_inexact = read_decimal(b, base_text, work);
     }
     if (exponent_inexact != 0) {
         exponent_bits = target + argument_slack_bits;
         e = work.variables.at(exponent_slot, exponent_bits);
-        exponent_inexact = read_decimal_text(e, exponent_text);
+        exponent_inexact = read_decimal(e, exponent_text, work);
     }
 
     mpfr_ptr result = work.variables.at(result_slot, target);
     if (exponent_inexact == 0 && half_integer_power(result, b, e, work.variables)) {
-        return is_regular(result) && write_decimal(result, base, work.digits);
+        return is_regular(result) && write_decimal(result, base, work);
     }
     for (int round = 0;; ++round) {
         mpfr_pow(result, b, e, MPFR_RNDN);
@@ -331,15 +373,15 @@ bool mpfr_power(decimal_fields base, decimal_fields exponent) {
         if (base_needed > base_bits) {
             base_bits = base_needed;
             b = work.variables.at(argument_slot, base_bits);
-            base_inexact = read_decimal_text(b, base_text);
+            base_inexact = read_decimal(b, base_text, work);
         }
         if (exponent_needed > exponent_bits) {
             exponent_bits = exponent_needed;
             e = work.variables.at(exponent_slot, exponent_bits);
-            exponent_inexact = read_decimal_text(e, exponent_text);
+            exponent_inexact = read_decimal(e, exponent_text, work);
         }
     }
-    return write_decimal(result, base, work.digits);
+    return write_decimal(result, base, work);
 }
 
 }  // namespace ostrel
