@@ -53,6 +53,12 @@ CASES = [
     ("sin(x)", "3.1415926535897932384626433832795", mpmath.sin),
     ("cos(x)", "1.5707963267948966", mpmath.cos),
     ("acos(x)", "0", mpmath.acos),
+    ("acos(x)", "0.5", mpmath.acos),
+    ("acos(x)", "-1", mpmath.acos),
+    ("asin(x)", "1", mpmath.asin),
+    ("asin(x)", "-1e-30", mpmath.asin),
+    ("atan(x)", "1e-400", mpmath.atan),
+    ("atan(x)", "0.999999999999999999999999", mpmath.atan),
 ]
 
 

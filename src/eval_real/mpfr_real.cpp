@@ -8,6 +8,7 @@
 
 #include <mpfr.h>
 
+#include "arc_tangent.hpp"
 #include "decimal_conversion.hpp"
 #include "mpfr_session.hpp"
 
@@ -51,6 +52,7 @@ struct workspace {
     std::string spelled;  // a decimal_text as MPFR's reader takes it
     std::vector<char> digits;
     decimal_conversion conversion;
+    arc_tangent arcs;
 };
 
 // One workspace serves every call: calls come one at a time from the
@@ -201,6 +203,26 @@ mpfr_unary mpfr_function_of(real_function f) {
     return mpfr_sqrt;
 }
 
+// f(x) into y at y's precision: the arcs by their series where it is the
+// faster, the rest by MPFR.
+void compute(real_function f, mpfr_ptr y, mpfr_srcptr x, workspace& work) {
+    const mpfr_prec_t bits = mpfr_get_prec(y);
+    switch (f) {
+        case real_function::atan:
+            if (work.arcs.atan(y, x, bits)) return;
+            break;
+        case real_function::asin:
+            if (work.arcs.asin(y, x, bits)) return;
+            break;
+        case real_function::acos:
+            if (work.arcs.acos(y, x, bits)) return;
+            break;
+        default:
+            break;
+    }
+    mpfr_function_of(f)(y, x, MPFR_RNDN);
+}
+
 bool is_regular(mpfr_srcptr v) { return mpfr_regular_p(v) != 0; }
 
 void write_zero(const decimal_fields& x) {
@@ -308,9 +330,8 @@ bool mpfr_evaluate(real_function f, decimal_fields x) {
 
     mpfr_ptr result = work.variables.at(result_slot, target);
     mpfr_ptr distance = work.variables.at(distance_slot, 64);
-    const mpfr_unary compute = mpfr_function_of(f);
     for (int round = 0;; ++round) {
-        compute(result, argument, MPFR_RNDN);
+        compute(f, result, argument, work);
         if (is_exact_zero_result(f, result)) {
             write_zero(x);
             return true;
