@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "parser_text.hpp"
+#include "real_functions.hpp"
 #include "treecalc.hpp"
 
 namespace ostrel {
@@ -123,52 +124,53 @@ T treecalc<T>::op_multiply(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_power(T left, T right) {
+    if (is_mpfr_power(left, right) && mpfr_power(decimal_fields_of(left), decimal_fields_of(right))) return left;
     return pow(left, right);
 }
 
 template <class T>
 T treecalc<T>::fn_sin(T x) {
-    return sin(x);
+    return computed_by_mpfr(real_function::sin, std::move(x), [](const T& v) { return sin(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_asin(T x) {
-    return asin(x);
+    return computed_by_mpfr(real_function::asin, std::move(x), [](const T& v) { return asin(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_cos(T x) {
-    return cos(x);
+    return computed_by_mpfr(real_function::cos, std::move(x), [](const T& v) { return cos(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_acos(T x) {
-    return acos(x);
+    return computed_by_mpfr(real_function::acos, std::move(x), [](const T& v) { return acos(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_tan(T x) {
-    return tan(x);
+    return computed_by_mpfr(real_function::tan, std::move(x), [](const T& v) { return tan(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_atan(T x) {
-    return atan(x);
+    return computed_by_mpfr(real_function::atan, std::move(x), [](const T& v) { return atan(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_log(T x) {
-    return log(x);
+    return computed_by_mpfr(real_function::log, std::move(x), [](const T& v) { return log(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_sqrt(T x) {
-    return sqrt(x);
+    return computed_by_mpfr(real_function::sqrt, std::move(x), [](const T& v) { return sqrt(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_exp(T x) {
-    return exp(x);
+    return computed_by_mpfr(real_function::exp, std::move(x), [](const T& v) { return exp(v); });
 }
 
 template <class T>

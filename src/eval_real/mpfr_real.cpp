@@ -1,0 +1,408 @@
+#include "mpfr_real.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <mpfr.h>
+
+#include "arc_tangent.hpp"
+#include "decimal_conversion.hpp"
+#include "mpfr_session.hpp"
+
+namespace ostrel {
+
+namespace {
+
+// Bits beyond the decimal type's digits: the binary result is rounded once
+// more, into decimal, and these keep that rounding right but for ties far
+// below the last digit.
+constexpr mpfr_prec_t guard_bits = 24;
+
+// sin, cos and tan of an argument of 2^max_reduction_exponent or more are
+// left to the library: reducing it would take pi to that many bits.
+constexpr mpfr_exp_t max_reduction_exponent = mpfr_exp_t{1} << 22;
+
+// exp of an argument of 2^28 or more in magnitude (binary exponent 29 and
+// up) leaves the decimal type's range, which ends near 10^(2^26).
+constexpr mpfr_exp_t max_exp_argument_exponent = 28;
+
+// Bits beyond the digits of the result that an inexact argument gets from the
+// start, so that the common arguments need no second round.
+constexpr mpfr_prec_t argument_slack_bits = 16;
+
+// Rounds of raising the argument's precision before the result is taken.
+constexpr int max_refinements = 8;
+
+constexpr double log10_of_2 = 0.30102999566398120;
+constexpr double log2_of_10 = 3.32192809488736235;
+
+// A decimal number as the integer of its digits and a power of ten.
+struct decimal_text {
+    std::string digits;  // with a leading "-" when negative
+    long long exponent = 0;
+};
+
+struct workspace {
+    mpfr_scratch<4> variables;
+    decimal_text text;
+    decimal_text second_text;
+    std::string spelled;  // a decimal_text as MPFR's reader takes it
+    std::vector<char> digits;
+    decimal_conversion conversion;
+    arc_tangent arcs;
+};
+
+// One workspace serves every call: calls come one at a time from the
+// interpreter's thread.
+workspace& shared_workspace() {
+    static workspace instance;
+    return instance;
+}
+
+enum : int { argument_slot, result_slot, exponent_slot, distance_slot };
+
+mpfr_prec_t target_bits(const decimal_fields& x) {
+    return static_cast<mpfr_prec_t>(std::ceil(8.0 * x.count * log2_of_10)) + guard_bits;
+}
+
+// The exact digits of a decimal number: its limbs as one integer and a power
+// of ten. Trailing zero limbs are left out.
+void write_decimal_text(decimal_text& text, const decimal_fields& x) {
+    std::string& digits = text.digits;
+    digits.clear();
+    if (*x.negative) digits += '-';
+    int last = x.count - 1;
+    while (last > 0 && x.limbs[last] == 0) --last;
+    char buffer[16];
+    digits.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x.limbs[0]).ptr);
+    for (int k = 1; k <= last; ++k) {
+        std::uint32_t limb = x.limbs[k];
+        for (int j = 7; j >= 0; --j) {
+            buffer[j] = static_cast<char>('0' + limb % 10);
+            limb /= 10;
+        }
+        digits.append(buffer, 8);
+    }
+    text.exponent = static_cast<long long>(*x.exponent) - 8LL * last;
+}
+
+// Powers of ten so far beyond the digit count that their powers of five
+// would be larger than the number itself are left to MPFR's own reader.
+bool is_extreme_exponent(long long exponent, std::size_t digit_count) {
+    const long long bound = 4 * static_cast<long long>(digit_count) + 1024;
+    return exponent > bound || exponent < -bound;
+}
+
+// Reads `text` into `v` at its precision; returns MPFR's ternary value, zero
+// when the reading is exact.
+int read_decimal(mpfr_ptr v, const decimal_text& text, workspace& work) {
+    if (!is_extreme_exponent(text.exponent, text.digits.size())) {
+        return work.conversion.read(v, text.digits.c_str(), text.exponent);
+    }
+    work.spelled = text.digits;
+    work.spelled += 'e';
+    work.spelled += std::to_string(text.exponent);
+    char* end = nullptr;
+    return mpfr_strtofr(v, work.spelled.c_str(), &end, 10, MPFR_RNDN);
+}
+
+long long floor_div8(long long n) { return n >= 0 ? n / 8 : -((-n + 7) / 8); }
+
+bool is_power_of_ten(const char* digits, std::size_t count) {
+    return digits[0] == '1' && std::all_of(digits + 1, digits + count, [](char c) { return c == '0'; });
+}
+
+// The digits of |y| rounded to `count` significant digits at decimal order
+// `order` (see decimal_conversion::round); orders far from the digit count
+// are left to MPFR's own conversion.
+std::size_t rounded_digits(mpfr_srcptr y, long long order, std::size_t count, workspace& work) {
+    if (!is_extreme_exponent(order, count)) return work.conversion.round(y, order, count, work.digits);
+    work.digits.resize(count + 2);
+    mpfr_exp_t decimal_exponent = 0;
+    mpfr_get_str(work.digits.data(), &decimal_exponent, 10, count, y, MPFR_RNDN);
+    if (mpfr_signbit(y)) work.digits.erase(work.digits.begin());
+    const long long actual = static_cast<long long>(decimal_exponent) - 1;
+    if (actual == order) return count;
+    if (actual > order) {  // the digits of 10^count when they are a power of ten
+        if (!is_power_of_ten(work.digits.data(), count)) return count + 1;
+        work.digits.insert(work.digits.begin() + static_cast<std::ptrdiff_t>(count), '0');
+        return count + 1;
+    }
+    return count - 1;
+}
+
+// Rounds the finite, non-zero `y` once into the decimal number behind `x`: as
+// many digits as its limbs hold, the leading limb holding the digits of the
+// order of magnitude modulo 8. Returns false, leaving `x` unchanged, when the
+// result lies outside the decimal type's exponent range.
+bool write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
+    // The decimal range ends near 2^(2^28) either way.
+    constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
+    if (mpfr_get_exp(y) > beyond_decimal_range || mpfr_get_exp(y) < -beyond_decimal_range) {
+        return false;
+    }
+    const std::size_t full_limbs_digits = 8 * static_cast<std::size_t>(x.count - 1);
+
+    long binary_exponent = 0;
+    const double mantissa = mpfr_get_d_2exp(&binary_exponent, y, MPFR_RNDN);
+    long long order = static_cast<long long>(std::floor(
+        std::log10(std::fabs(mantissa)) + static_cast<double>(binary_exponent) * log10_of_2));
+
+    std::size_t leading = 0;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 3) return false;
+        leading = static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1;
+        const std::size_t count = leading + full_limbs_digits;
+        const std::size_t obtained = rounded_digits(y, order, count, work);
+        if (obtained == count) break;
+        if (obtained == count + 1 && is_power_of_ten(work.digits.data(), obtained)) {
+            // Rounded up to a power of ten: its digits serve at any length.
+            ++order;
+            leading = static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1;
+            work.digits.resize(leading + full_limbs_digits + 1);
+            std::fill(work.digits.begin() + static_cast<std::ptrdiff_t>(obtained), work.digits.end(), '0');
+            break;
+        }
+        order += obtained > count ? 1 : -1;  // the estimate of the order was one off
+    }
+
+    const long long exponent = order - static_cast<long long>(leading - 1);
+    if (exponent <= -static_cast<long long>(x.exponent_bound) || exponent > x.exponent_bound) {
+        return false;
+    }
+    const char* at = work.digits.data();
+    auto take = [&at](std::size_t length) {
+        std::uint32_t limb = 0;
+        for (std::size_t j = 0; j < length; ++j) limb = limb * 10 + static_cast<std::uint32_t>(*at++ - '0');
+        return limb;
+    };
+    x.limbs[0] = take(leading);
+    for (int k = 1; k < x.count; ++k) x.limbs[k] = take(8);
+    *x.exponent = static_cast<std::int32_t>(exponent);
+    *x.negative = mpfr_signbit(y) != 0;
+    return true;
+}
+
+using mpfr_unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+mpfr_unary mpfr_function_of(real_function f) {
+    switch (f) {
+        case real_function::sin: return mpfr_sin;
+        case real_function::asin: return mpfr_asin;
+        case real_function::cos: return mpfr_cos;
+        case real_function::acos: return mpfr_acos;
+        case real_function::tan: return mpfr_tan;
+        case real_function::atan: return mpfr_atan;
+        case real_function::log: return mpfr_log;
+        case real_function::exp: return mpfr_exp;
+        case real_function::sqrt: return mpfr_sqrt;
+    }
+    return mpfr_sqrt;
+}
+
+// f(x) into y at y's precision: the arcs by their series where it is the
+// faster, the rest by MPFR.
+void compute(real_function f, mpfr_ptr y, mpfr_srcptr x, workspace& work) {
+    const mpfr_prec_t bits = mpfr_get_prec(y);
+    switch (f) {
+        case real_function::atan:
+            if (work.arcs.atan(y, x, bits)) return;
+            break;
+        case real_function::asin:
+            if (work.arcs.asin(y, x, bits)) return;
+            break;
+        case real_function::acos:
+            if (work.arcs.acos(y, x, bits)) return;
+            break;
+        default:
+            break;
+    }
+    mpfr_function_of(f)(y, x, MPFR_RNDN);
+}
+
+bool is_regular(mpfr_srcptr v) { return mpfr_regular_p(v) != 0; }
+
+void write_zero(const decimal_fields& x) {
+    std::fill(x.limbs, x.limbs + x.count, 0u);
+    *x.exponent = 0;
+    *x.negative = false;
+}
+
+// Results that MPFR gives exactly and the library would take long over: the
+// logarithm of 1 is +0, as the library has it too.
+bool is_exact_zero_result(real_function f, mpfr_srcptr y) {
+    return f == real_function::log && mpfr_zero_p(y) && !mpfr_signbit(y);
+}
+
+// The binary exponent of 1 - |x|, for the arc sine and cosine near +-1; a
+// distance that the argument's rounding has wiped out asks for twice its bits.
+mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
+    mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
+    if (mpfr_sgn(x) < 0) mpfr_ui_sub(distance, 2, distance, MPFR_RNDN);  // 1 - |x| = 2 - (1 - x)
+    if (!is_regular(distance)) return -static_cast<mpfr_exp_t>(2 * mpfr_get_prec(x));
+    return mpfr_get_exp(distance);
+}
+
+// Bits that rounding the argument into binary may cost in the result: log2 of
+// a bound on the condition number |x f'(x) / f(x)|, from the exponents of the
+// argument and the result, plus one.
+mpfr_exp_t amplification(real_function f, mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance) {
+    const mpfr_exp_t ex = mpfr_get_exp(x);
+    const mpfr_exp_t ey = mpfr_get_exp(y);
+    mpfr_exp_t bits = 0;
+    switch (f) {
+        case real_function::exp: bits = ex; break;                      // |x|
+        case real_function::log: bits = 1 - ey; break;                  // 1 / |log x|
+        case real_function::sin:
+        case real_function::cos: bits = ex - ey + 1; break;             // <= |x| / |f(x)|
+        case real_function::tan: bits = ex + std::max(1 - ey, ey); break;  // |x| (1/|t| + |t|)
+        case real_function::asin:                                      // <= 1 / sqrt(1 - |x|)
+            bits = (1 - distance_to_one_exponent(x, distance) + 1) / 2;
+            break;
+        case real_function::acos:                                      // and 1 / acos(x)
+            bits = (1 - distance_to_one_exponent(x, distance) + 1) / 2 + std::max<mpfr_exp_t>(1 - ey, 0);
+            break;
+        case real_function::atan:
+        case real_function::sqrt: bits = 0; break;
+    }
+    return std::max<mpfr_exp_t>(bits, 0) + 1;
+}
+
+// Declines the arguments whose result the decimal type cannot hold, or that
+// would take MPFR unreasonably long, before any work is done.
+bool worth_computing(real_function f, mpfr_exp_t argument_exponent) {
+    switch (f) {
+        case real_function::exp: return argument_exponent <= max_exp_argument_exponent;
+        case real_function::sin:
+        case real_function::cos:
+        case real_function::tan: return argument_exponent <= max_reduction_exponent;
+        default: return true;
+    }
+}
+
+// What the argument's rounding costs before anything is computed.
+mpfr_exp_t known_amplification(real_function f, mpfr_exp_t argument_exponent) {
+    switch (f) {
+        case real_function::exp:
+        case real_function::sin:
+        case real_function::cos:
+        case real_function::tan: return std::max<mpfr_exp_t>(argument_exponent, 0) + 1;
+        default: return 0;
+    }
+}
+
+// b^(n/2) for an exact exponent n/2 with a small odd n, as sqrt(b)^n: far
+// cheaper than exp(e log b). The square root carries enough extra bits that
+// the power's amplification of its rounding stays below the guard bits.
+bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_scratch<4>& variables) {
+    constexpr long max_numerator = 1L << 20;
+    mpfr_ptr twice = variables.at(distance_slot, mpfr_get_prec(e) + 1);
+    mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
+    if (!mpfr_integer_p(twice) || !mpfr_fits_slong_p(twice, MPFR_RNDN)) return false;
+    const long numerator = mpfr_get_si(twice, MPFR_RNDN);
+    if (numerator > max_numerator || numerator < -max_numerator) return false;
+    mpfr_ptr root = variables.at(distance_slot, mpfr_get_prec(result) + 32);
+    mpfr_sqrt(root, b, MPFR_RNDN);
+    mpfr_pow_si(result, root, numerator, MPFR_RNDN);
+    return true;
+}
+
+}  // namespace
+
+bool mpfr_evaluate(real_function f, decimal_fields x) {
+    mpfr_session session;
+    workspace& work = shared_workspace();
+    const mpfr_prec_t target = target_bits(x);
+    write_decimal_text(work.text, x);
+
+    mpfr_prec_t argument_bits = target;
+    mpfr_ptr argument = work.variables.at(argument_slot, argument_bits);
+    int inexact = read_decimal(argument, work.text, work);
+    if (!worth_computing(f, mpfr_get_exp(argument))) return false;
+    if (inexact != 0) {
+        argument_bits = target + argument_slack_bits + known_amplification(f, mpfr_get_exp(argument));
+        argument = work.variables.at(argument_slot, argument_bits);
+        inexact = read_decimal(argument, work.text, work);
+    }
+
+    mpfr_ptr result = work.variables.at(result_slot, target);
+    mpfr_ptr distance = work.variables.at(distance_slot, 64);
+    for (int round = 0;; ++round) {
+        compute(f, result, argument, work);
+        if (is_exact_zero_result(f, result)) {
+            write_zero(x);
+            return true;
+        }
+        if (!is_regular(result)) return false;
+        if (inexact == 0 || round == max_refinements) break;
+        const mpfr_prec_t needed = target + amplification(f, argument, result, distance);
+        if (needed <= argument_bits) break;
+        argument_bits = std::max(needed, argument_bits + argument_bits / 4);
+        argument = work.variables.at(argument_slot, argument_bits);
+        inexact = read_decimal(argument, work.text, work);
+    }
+    return write_decimal(result, x, work);
+}
+
+bool mpfr_power(decimal_fields base, decimal_fields exponent) {
+    mpfr_session session;
+    workspace& work = shared_workspace();
+    const mpfr_prec_t target = target_bits(base);
+
+    mpfr_prec_t base_bits = target;
+    mpfr_prec_t exponent_bits = target;
+    decimal_text& base_text = work.text;
+    decimal_text& exponent_text = work.second_text;
+    write_decimal_text(base_text, base);
+    write_decimal_text(exponent_text, exponent);
+    mpfr_ptr b = work.variables.at(argument_slot, base_bits);
+    mpfr_ptr e = work.variables.at(exponent_slot, exponent_bits);
+    int base_inexact = read_decimal(b, base_text, work);
+    int exponent_inexact = read_decimal(e, exponent_text, work);
+    if (base_inexact != 0) {
+        base_bits = target + argument_slack_bits + std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
+        b = work.variables.at(argument_slot, base_bits);
+        base_inexact = read_decimal(b, base_text, work);
+    }
+    if (exponent_inexact != 0) {
+        exponent_bits = target + argument_slack_bits;
+        e = work.variables.at(exponent_slot, exponent_bits);
+        exponent_inexact = read_decimal(e, exponent_text, work);
+    }
+
+    mpfr_ptr result = work.variables.at(result_slot, target);
+    if (exponent_inexact == 0 && half_integer_power(result, b, e, work.variables)) {
+        return is_regular(result) && write_decimal(result, base, work);
+    }
+    for (int round = 0;; ++round) {
+        mpfr_pow(result, b, e, MPFR_RNDN);
+        if (!is_regular(result)) return false;
+        if (round == max_refinements) break;
+        // d(log y) = e d(log b) + (e log b) d(log e), and |e log b| = |log y|.
+        const mpfr_prec_t base_needed =
+            base_inexact == 0 ? 0 : target + std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
+        const mpfr_exp_t result_exponent = mpfr_get_exp(result);
+        const mpfr_prec_t exponent_needed =
+            exponent_inexact == 0
+                ? 0
+                : target + static_cast<mpfr_prec_t>(std::ceil(std::log2(
+                               std::fabs(static_cast<double>(result_exponent)) + 2.0))) + 1;
+        if (base_needed <= base_bits && exponent_needed <= exponent_bits) break;
+        if (base_needed > base_bits) {
+            base_bits = base_needed;
+            b = work.variables.at(argument_slot, base_bits);
+            base_inexact = read_decimal(b, base_text, work);
+        }
+        if (exponent_needed > exponent_bits) {
+            exponent_bits = exponent_needed;
+            e = work.variables.at(exponent_slot, exponent_bits);
+            exponent_inexact = read_decimal(e, exponent_text, work);
+        }
+    }
+    return write_decimal(result, base, work);
+}
+
+}  // namespace ostrel
