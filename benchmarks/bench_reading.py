@@ -9,9 +9,9 @@ well under a second at every precision, also near the exponent's bounds and
 in complex mode.
 """
 import argparse
-import timeit
 
 import ostrel
+from bench_derivative import per_call
 
 MILLION = 1000000
 DIGITS = "7" * MILLION
@@ -27,14 +27,6 @@ SHAPES = [
     ("not a number", DIGITS + "x"),
 ]
 PRECISIONS = [16, 8192]
-
-
-def per_call(function, budget):
-    """Seconds per call, repeating until about `budget` seconds are spent."""
-    timer = timeit.Timer(function)
-    number, elapsed = timer.autorange()
-    repeats = max(1, min(5, int(budget / max(elapsed, 1e-9))))
-    return min(timer.repeat(repeat=repeats, number=number)) / number
 
 
 def attempt(call):
