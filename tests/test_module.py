@@ -3,11 +3,13 @@
 import re
 from decimal import Decimal
 
+import mpmath
 import pytest
 from hypothesis import given
 from hypothesis import strategies as st
 
 import ostrel
+from conftest import assert_close, oracle
 from ostrel import FmtFlags, Ostrel, mp_real_24
 from ostrel import _ostrel
 
@@ -335,23 +337,25 @@ def unreadable_message(text):
     return 'Unable to parse the string "{}" as a floating point value.'.format(text)
 
 
-# The library words a text that is not numeric at all in its own way.
-NON_NUMERIC_MESSAGE = "Can not construct a floating point with non-numeric content"
-
-
-@pytest.mark.parametrize("text, messages", [
-    ("1e5x", {unreadable_message("1e5x")}),
-    ("1ex", {unreadable_message("1ex")}),
-    ("1e99999999999", {unreadable_message("1e99999999999")}),
-    ("abc", {unreadable_message("abc"), NON_NUMERIC_MESSAGE}),
-    ("1.5x", {unreadable_message("1.5x"), NON_NUMERIC_MESSAGE}),
-    ("1,5", {unreadable_message("1,5"), NON_NUMERIC_MESSAGE}),
-    (" 1", {unreadable_message(" 1"), NON_NUMERIC_MESSAGE}),
+@pytest.mark.parametrize("text", [
+    "1e5x", "1ex", "1e99999999999", "abc", "1.5x", "1,5", " 1", "yy", "1.5.5", "--1", "", "-",
+    "+", "e5", "Inf",
 ])
-def test_mp_real_24_bad_text(text, messages):
+def test_mp_real_24_bad_text(text):
     with pytest.raises(RuntimeError) as failure:
         mp_real_24(text)
-    assert str(failure.value) in messages
+    assert str(failure.value) == unreadable_message(text)
+
+
+@pytest.mark.parametrize("text, expected", [
+    ("99999999999999999999e2147483640", "inf"), ("-99999999999999999999e2147483640", "-inf"),
+    ("0.000001e-2147483645", 0), ("1" + "0" * 30000, "1e30000"), ("nanxyz", "nan"), (".", 0),
+])
+def test_mp_real_24_reads_as_values_are_read(text, expected):
+    written = mp_real_24(text).str()
+    with oracle(24):
+        assert_close(written, mpmath.mpf(expected), 24)
+    assert Ostrel("x").get({"x": text}) == written
 
 
 def test_mp_real_24_has_no_arithmetic():

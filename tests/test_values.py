@@ -204,6 +204,109 @@ def test_text_and_float_values_differ_as_their_numbers_do():
         assert abs(mpmath.mpf(from_float) - mpmath.mpf("0.1")) > mpmath.mpf("1e-18")
 
 
+UNREADABLE = 'Unable to parse the string "{}" as a floating point value.'
+
+# Texts that the number library refuses, whatever its own wording (a bad
+# exponent, other characters, a bare "stol" for a text without digits), and
+# texts without digits that it would misread (e5 as a zero).
+UNREADABLE_TEXTS = [
+    "yy", "1.5.5", "--1", "+-1", " 1", "1 ", "1,5", "0x1", "", "-", "+", "e5", "-e8", "E0",
+    "Inf", "Infinity", "na", "nan1e", "1e", "1e+", "1ex", "1e5x", "1e5E3", "1E5e3", "1e1.5",
+    "1e2147483648", "1e-2147483649", "1e99999999999", "%s",
+]
+
+
+@pytest.mark.parametrize("precision", [16, 8192])
+@pytest.mark.parametrize("text", UNREADABLE_TEXTS)
+def test_unreadable_value_texts(text, precision):
+    o = Ostrel("x+1", precision)
+    for call in (lambda: o.get({"x": text}), lambda: o.get_derivative("x", {"x": text})):
+        with pytest.raises(RuntimeError) as failure:
+            call()
+        assert str(failure.value) == UNREADABLE.format(text)
+    assert o.get({"x": "2"}) == "3"
+
+
+@pytest.mark.parametrize("text, named", [("y\x00z", "y"), ("\x001", ""), ("1e\x005", "1e")])
+def test_unreadable_text_is_named_up_to_its_first_nul(text, named):
+    with pytest.raises(RuntimeError) as failure:
+        Ostrel("x").get({"x": text})
+    assert str(failure.value) == UNREADABLE.format(named)
+
+
+@pytest.mark.parametrize("precision", [16, 8192])
+@pytest.mark.parametrize("text, expected", [
+    ("inf", "inf"), ("-INF", "-inf"), ("+infinity", "inf"), ("INFINITY", "inf"), ("infE5", "inf"),
+    ("-infe-3", "-inf"), ("nan", "nan"), ("-NaN", "nan"), ("NAN", "nan"), ("nanxyz", "nan"),
+    ("nan e5", "nan"), (".", 0), ("-.", 0), (".e5", 0), ("0.", 0), ("-0", 0),
+    ("00.00e2147483647", 0), ("1e+05", 100000), ("1E005", 100000), ("+7", 7), ("007.50", 7.5),
+    ("1e0000000000000000000000005", 100000), ("-2.5e-3", "-0.0025"), ("1e-2147483648", 0),
+])
+def test_the_library_spellings_read_as_before(text, expected, precision):
+    result = Ostrel("x", precision).get({"x": text})
+    with oracle(precision):
+        assert_close(result, mpmath.mpf(expected), precision)
+
+
+# Past the 32-bit exponent the first significant digit stands: the sound
+# value is the infinity of the sign or zero.
+BEYOND_THE_EXPONENT = [
+    ("99999999999999999999e2147483640", "inf"),
+    ("-99999999999999999999e2147483640", "-inf"),
+    ("123456789.5e+2147483640", "inf"),
+    ("10e2147483647", "inf"),
+    ("1" + "0" * 30000 + "e2147483600", "inf"),
+    ("0.000001e-2147483645", 0),
+    ("-0.000001e-2147483645", 0),
+    ("0.01e-2147483647", 0),
+    (".1e-2147483648", 0),
+]
+
+# Finite numbers close to the library's own exponent range, and mantissas
+# of tens of thousands of digits.
+LONG_DIGITS = "9" + "31415926535897932384" * 1500 + "7"
+FINITE_NEAR_THE_BOUNDS = [
+    "99999999999999999999e67108800",
+    "-12345678901234567890123.5e67108830",
+    "0.00000123456789e-67108800",
+    LONG_DIGITS,
+    "-" + LONG_DIGITS + "e-67100000",
+    LONG_DIGITS + "e67000000",
+    "0." + "0" * 30000 + LONG_DIGITS + "E+30020",
+    "0" * 30000 + "1." + LONG_DIGITS + "e-00077",
+]
+
+
+def read_both_ways(text, precision):
+    """The text as a value and as a literal (a leading "-" is then a sign)."""
+    return Ostrel("x", precision).get({"x": text}), Ostrel(text, precision).get()
+
+
+@pytest.mark.parametrize("precision", [16, 8192])
+@pytest.mark.parametrize("text, expected", BEYOND_THE_EXPONENT,
+                         ids=lambda v: v if len(str(v)) < 40 else str(v)[:12] + "...")
+def test_numbers_beyond_the_exponent_are_infinite_or_zero(text, expected, precision):
+    for result in read_both_ways(text, precision):
+        with oracle(precision):
+            assert_close(result, mpmath.mpf(expected), precision)
+
+
+def test_a_negative_number_that_underflows_is_the_librarys_zero():
+    # The library's zero has the same sign however the number underflows.
+    o = Ostrel("x")
+    assert o.get({"x": "-0.000001e-2147483645"}) == o.get({"x": "-1e-2147483647"})
+    assert o.get({"x": "-" + "0" * 30000 + ".01e-2147483647"}) == o.get({"x": "-1e-2147483647"})
+
+
+@pytest.mark.parametrize("precision", [16, 8192])
+@pytest.mark.parametrize("text", FINITE_NEAR_THE_BOUNDS,
+                         ids=lambda v: v if len(v) < 40 else v[:12] + "...")
+def test_finite_numbers_near_the_bounds_agree_with_mpmath(text, precision):
+    for result in read_both_ways(text, precision):
+        with oracle(precision):
+            assert_close(result, mpmath.mpf(text), precision)
+
+
 @pytest.mark.parametrize("value, expected", [
     (float("inf"), {"inf"}), (float("-inf"), {"-inf"}), (float("nan"), {"nan", "-nan"}),
     (-0.0, {"0", "-0"}),

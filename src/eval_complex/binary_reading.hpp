@@ -6,14 +6,11 @@
 // digits.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-namespace ostrel {
+#include "../numbers/read_digits.hpp"
 
-// Significant digits kept from a number text that has more of them before
-// its point: far more than the largest precision reads.
-inline constexpr std::size_t max_read_digits = 20000;
+namespace ostrel {
 
 // `text` itself when the library reads it safely, otherwise a text of the
 // same number that it does: its first max_read_digits significant digits and

@@ -2,8 +2,10 @@
 // that instantiate one precision each.
 #pragma once
 
+#include <limits>
 #include <stdexcept>
 
+#include "decimal_reading.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
 #include "treecalc.hpp"
@@ -48,7 +50,10 @@ T treecalc<T>::calculate(const variable_values& values) const {
 
 template <class T>
 T treecalc<T>::number_from_text(const std::string& text) {
-    return T(text.c_str());
+    // The library reads no more digits than these, and drops the rest
+    // without rounding: cutting a text to max_read_digits changes no number.
+    static_assert(std::numeric_limits<T>::max_digits10 <= max_read_digits);
+    return T(decimal_reading_text(text.c_str()).c_str());
 }
 
 template <class T>

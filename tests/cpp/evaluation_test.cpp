@@ -177,26 +177,23 @@ TEST(Walk, AnOperatorWithoutLeftOperandEvaluatesNothing) {
         throws_exactly<std::invalid_argument>([&] { call.get({}); }, function_not_found("sin")));
 }
 
-// The number library's own failure for a text it cannot read, which the
-// evaluation entries pass on unchanged.
-std::string library_failure(const std::string& text) {
-    try {
-        tree16::number_type number(text.c_str());
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "the library reads " + text;
+std::string unreadable(const std::string& text) {
+    return "Unable to parse the string \"" + text + "\" as a floating point value.";
 }
 
 template <class Action>
 ::testing::AssertionResult fails_to_read(Action&& action, const std::string& text) {
-    return throws_exactly<std::runtime_error, true>(std::forward<Action>(action),
-                                                    library_failure(text));
+    return throws_exactly<std::runtime_error>(std::forward<Action>(action), unreadable(text));
 }
 
 TEST(Get, ReadsEveryValueBeforeEvaluating) {
-    EXPECT_EQ(library_failure("1e5x"),
-              "Unable to parse the string \"1e5x\" as a floating point value.");
+    // The message is the library's own for a text it cannot read.
+    try {
+        tree16::number_type number("1e5x");
+        ADD_FAILURE() << "the library reads 1e5x";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), unreadable("1e5x"));
+    }
     const tree16 tree("1/0");
     EXPECT_TRUE(fails_to_read([&] { tree.get({{"unused", "abc"}}); }, "abc"));
     EXPECT_TRUE(fails_to_read([&] { tree.get({{"unused", "1e5x"}}); }, "1e5x"));

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "eval_real/parser_text.hpp"
+#include "test_support.hpp"
 
 namespace {
 
 using ostrel::is_number_literal;
 using ostrel::search_forbidden_character;
+using ostrel_test::for_every_text;
 
 // The two published patterns, written out here so that std::regex checks the
 // hand-written matchers against the languages as published.
@@ -51,28 +53,6 @@ TEST(NumberLiteral, MatchesLiteralsOfAMillionDigits) {
         EXPECT_TRUE(is_number_literal("-" + mantissa + "." + mantissa + "e+" + mantissa));
         EXPECT_FALSE(is_number_literal(mantissa + "x"));
         EXPECT_FALSE(is_number_literal(mantissa + "." + mantissa + "."));
-    }
-}
-
-// Calls `check` on every text over `alphabet` of up to `max_length`
-// characters, shortest first, until it returns false.
-template <class Check>
-void for_every_text(const std::string& alphabet, std::size_t max_length, Check check) {
-    std::string text;
-    for (std::size_t length = 0; length <= max_length; ++length) {
-        std::vector<std::size_t> digit(length, 0);  // an odometer over the alphabet
-        text.assign(length, alphabet[0]);
-        for (;;) {
-            if (!check(text)) return;
-            std::size_t k = 0;
-            while (k < length && ++digit[k] == alphabet.size()) {
-                digit[k] = 0;
-                text[k] = alphabet[0];
-                ++k;
-            }
-            if (k == length) break;
-            text[k] = alphabet[digit[k]];
-        }
     }
 }
 

@@ -105,6 +105,28 @@ template <class Exception, bool subclass_too = false, class Action>
     return ::testing::AssertionFailure() << "nothing was thrown";
 }
 
+// Calls `check` on every text over `alphabet` of up to `max_length`
+// characters, shortest first, until it returns false.
+template <class Check>
+void for_every_text(const std::string& alphabet, std::size_t max_length, Check check) {
+    std::string text;
+    for (std::size_t length = 0; length <= max_length; ++length) {
+        std::vector<std::size_t> digit(length, 0);  // an odometer over the alphabet
+        text.assign(length, alphabet[0]);
+        for (;;) {
+            if (!check(text)) return;
+            std::size_t k = 0;
+            while (k < length && ++digit[k] == alphabet.size()) {
+                digit[k] = 0;
+                text[k] = alphabet[0];
+                ++k;
+            }
+            if (k == length) break;
+            text[k] = alphabet[digit[k]];
+        }
+    }
+}
+
 inline const std::string division_by_zero = "Division by zero during the '/' operation";
 
 template <class Tree = tree16>

@@ -1,0 +1,26 @@
+// The text that a real number is read from. Boost's reading of a decimal
+// text into cpp_dec_float adds the digits before the point (or subtracts the
+// zeros after it) to the exponent in a 32-bit integer, which overflows near
+// the exponent's bounds: 99999999999999999999e2147483640 reads as 0 and
+// 0.000001e-2147483645 as inf. It also words its refusals in several ways,
+// one of them a bare "stol" for a text without digits.
+#pragma once
+
+#include <string>
+
+#include "../numbers/read_digits.hpp"
+
+namespace ostrel {
+
+extern const char* const unreadable_number_message;  // one %s: the text
+
+// `text` (up to its first NUL) itself when the library reads it safely,
+// otherwise a text of the same number that it does: the first
+// max_read_digits significant digits and the exponent of the first one, or
+// a bare 1 with the bound exponent of the sign's infinity or of zero when
+// that exponent leaves the 32-bit range. A text that is not in the
+// library's grammar raises std::runtime_error with
+// unreadable_number_message.
+std::string decimal_reading_text(const char* text);
+
+}  // namespace ostrel
