@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "fmtflags.hpp"
+#include "part_text.hpp"
 #include "result_text.hpp"
 
 namespace ostrel {
@@ -17,9 +18,8 @@ inline constexpr bool is_complex_number =
 // One binary part of a complex value. The library's conversion never returns
 // when asked for exactly -1 significant digits (-2 in scientific notation),
 // which it means as none, like any smaller count, and it cuts the count to an
-// int, so that -2^32-1 becomes -1: such counts are passed as -3. Its
-// time grows with the square of the digits it writes, which fixed notation
-// makes as many as the part's decimal exponent.
+// int, so that -2^32-1 becomes -1: such counts are passed as -3. Fixed
+// notation writes as many digits as the part's decimal exponent.
 template <class Part>
 std::string part_text(const Part& part, std::streamsize digits, std::ios_base::fmtflags flags) {
     const bool scientific = (flags & std::ios_base::scientific) == std::ios_base::scientific;
@@ -33,7 +33,7 @@ std::string part_text(const Part& part, std::streamsize digits, std::ios_base::f
     } else if (digits < 0) {
         digits = -3;
     }
-    return part.str(digits, flags);
+    return library_part_text(part, digits, flags);
 }
 
 }  // namespace detail
