@@ -190,6 +190,9 @@ def print_markdown(ratios, precisions):
 
 
 def main():
+    # Python 3.11 limits int/str conversions to 4300 digits; mpmath needs more.
+    if hasattr(sys, "set_int_max_str_digits"):
+        sys.set_int_max_str_digits(0)
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--precisions", type=int, nargs="+", default=PRECISIONS, metavar="P",
                         help="result digits (default: %s)" % " ".join(map(str, PRECISIONS)))
