@@ -106,3 +106,25 @@ def test_both_float_fields_still_write_the_value():
         text = Ostrel("x").get({"x": value}, 6, FmtFlags.floatfield)
         with oracle(6):
             assert_close(text, mpmath.mpf(value), 6, lost_digits=1, abs_tol=1e-6)
+
+
+@pytest.mark.parametrize("value, digits, flags, expected", [
+    # every negative count means no digit, in scientific notation too
+    ("2.5", -1, FmtFlags.scientific, "0e+00"),
+    ("2.5", -2, FmtFlags.scientific, "0e+00"),
+    ("2.5", -2 ** 63, 0, "0"),
+    ("2.5", -2 ** 63, FmtFlags.scientific, "0e+00"),
+    # fixed notation rounds to the left of the point
+    ("123456.5", -3, FmtFlags.fixed, "123000"),
+    ("2.5", -1, FmtFlags.fixed, "0"),
+    ("7.5", -1, FmtFlags.fixed, "10"),
+    ("-7.5", -1, FmtFlags.fixed, "-10"),
+    ("654.3", -3, FmtFlags.fixed, "1000"),
+    ("2.5", -2 ** 63, FmtFlags.fixed, "0"),
+    ("0", -1, FmtFlags.fixed, "0"),
+    ("-2.5", -1, FmtFlags.fixed, "-0"),
+    ("0", -1, FmtFlags.fixed | FmtFlags.showpos, "+0"),
+])
+def test_negative_digit_counts(value, digits, flags, expected):
+    assert Ostrel("x", 24).get({"x": value}, digits, flags) == expected
+    assert mp_real_24(value).str(digits, flags) == expected

@@ -36,6 +36,30 @@ std::string part_text(const Part& part, std::streamsize digits, std::ios_base::f
     return library_part_text(part, digits, flags);
 }
 
+// A real value. Every negative digit count means none, as it does for a
+// binary part, but the library fails on some of them: a count of -1 in
+// scientific notation, a count of -2^63 (its digit arithmetic overflows) and,
+// in fixed notation, a count that rounds just above the leading digit (2.5
+// with -1). Fixed notation keeps its negative counts: they round to the left
+// of the point.
+template <class T>
+std::string real_text(const T& value, std::streamsize digits, std::ios_base::fmtflags flags) {
+    const bool scientific = (flags & std::ios_base::scientific) == std::ios_base::scientific;
+    const bool fixed = !scientific && (flags & std::ios_base::fixed);
+    if (!fixed) return value.str(digits < 0 ? -3 : digits, flags);
+    constexpr std::streamsize lowest_count = -(std::streamsize{1} << 40);
+    if (digits < lowest_count) digits = lowest_count;
+    if (digits < 0 && boost::multiprecision::isfinite(value) &&
+        digits + value.backend().order() + 1 == 0) {
+        // The value rounds to one unit of 10^-digits or to zero, which the
+        // library writes alike at any lower count.
+        const T unit = pow(T(10), T(-digits));
+        if (abs(value) * 2 >= unit) return (value.sign() < 0 ? T(-unit) : unit).str(digits, flags);
+        return value.str(digits - 1, flags);
+    }
+    return value.str(digits, flags);
+}
+
 }  // namespace detail
 
 template <class T>
@@ -46,7 +70,7 @@ std::string format_result(const T& value, std::streamsize digits, int format) {
         return detail::part_text(value.real(), digits, flags) + "+i*(" +
                detail::part_text(value.imag(), digits, flags) + ")";
     } else {
-        return value.str(digits, flags);
+        return detail::real_text(value, digits, flags);
     }
 }
 
@@ -61,7 +85,7 @@ std::string derivative_text(const T& value, std::streamsize digits, int format) 
         if (value.imag() == 0) return real;
         return "(" + real + "," + detail::part_text(value.imag(), digits, flags) + ")";
     } else {
-        return value.str(digits, flags);
+        return detail::real_text(value, digits, flags);
     }
 }
 
