@@ -8,7 +8,7 @@ part, written correctly, does.
 import mpmath
 import pytest
 
-from conftest import oracle, parse_result
+from conftest import oracle, parse_result, run_isolated
 from ostrel import Ostrel
 
 PRECISIONS = [16, 64, 1024, 8192]
@@ -130,3 +130,25 @@ def test_power(expression, values, exact, precision):
 ])
 def test_exact_results(expression, value, expected, precision):
     assert Ostrel(expression, precision).get({"x": value}) == expected
+
+
+# Parts of extreme size or spread: MPC's time grows with them, so beyond its
+# bounds the library's function answers. Either way a result comes back.
+EXTREME_CASES = [
+    ("asin(0.5+x*i)", "1e-1000000"), ("acos(0.5+x*i)", "1e-10000"), ("atan(1+x*i)", "1e-1000000"),
+    ("tan(x+1000000*i)", "1e-1000000"), ("(1+x*i)^2.5", "1e-1000000"), ("(i+x)^(x*i)", "1e-100000"),
+    ("exp(x+i)", "1e-1000000"), ("sin(x+i)", "1e300000000"), ("(1+i)^x", "1e300000000"),
+    ("asin(x+i)", "6e315652"), ("log(x+i)", "1e300000000"),
+]
+
+
+@pytest.mark.parametrize("precision", [16, 1024])
+def test_extreme_parts_give_a_result(precision):
+    output = run_isolated("""
+        from ostrel import Ostrel
+        for expression, value in {cases!r}:
+            print(expression, value, flush=True)
+            Ostrel(expression, {precision}).get({{"x": value}})
+        print("done")
+        """.format(cases=EXTREME_CASES, precision=precision), timeout=120)
+    assert output.strip().endswith("done")

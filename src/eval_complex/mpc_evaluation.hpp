@@ -6,6 +6,8 @@
 // range and flags are as other code in the process left them afterwards.
 #pragma once
 
+#include <algorithm>
+
 #include <mpc.h>
 
 #include "../eval_real/mpfr_session.hpp"
@@ -50,6 +52,28 @@ private:
     mpz_t integer_;
 };
 
+// MPC's time grows with the exponents of the parts: reducing a trigonometric
+// argument takes pi to as many bits as the argument's exponent, and a part far
+// smaller than the other makes MPC work at a precision that spans both. The
+// bounds, measured function by function, keep one call to about a second at
+// most, at every precision; values of everyday size never come near them, and
+// beyond them the library's own function answers.
+struct mpc_bounds {
+    long largest_exponent;  // of a part, in bits
+    long widest_spread;     // between the exponents of the two parts
+};
+
+// sin, cos and exp.
+inline constexpr mpc_bounds trigonometric_bounds{1L << 19, 1L << 17};
+// tan, atan, log and sqrt.
+inline constexpr mpc_bounds ordinary_bounds{1L << 20, 1L << 16};
+// asin and acos slow down with the square of the spread.
+inline constexpr mpc_bounds arcsine_bounds{1L << 12, 1L << 11};
+// The base and the exponent of "^": the exponent multiplies the argument that
+// the exponential function reduces, and an overflow costs MPC many rounds.
+inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16};
+inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 10};
+
 template <class Complex>
 class mpc_evaluation {
 public:
@@ -58,14 +82,27 @@ public:
     using unary_function = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
     using binary_function = int (*)(mpc_ptr, mpc_srcptr, mpc_srcptr, mpc_rnd_t);
 
-    static bool is_finite(const Complex& z) {
-        return bridge::is_finite(z.backend().real_data()) && bridge::is_finite(z.backend().imag_data());
+    // Finite parts within `bounds` (see mpc_bounds).
+    static bool serves(const Complex& z, const mpc_bounds& bounds) {
+        const part_backend& real = z.backend().real_data();
+        const part_backend& imag = z.backend().imag_data();
+        if (!bridge::is_finite(real) || !bridge::is_finite(imag)) return false;
+        const bool real_zero = real.exponent() == part_backend::exponent_zero;
+        const bool imag_zero = imag.exponent() == part_backend::exponent_zero;
+        if (real_zero && imag_zero) return true;
+        if (real_zero || imag_zero) {
+            return (real_zero ? imag : real).exponent() <= bounds.largest_exponent;
+        }
+        const long larger = std::max<long>(real.exponent(), imag.exponent());
+        const long smaller = std::min<long>(real.exponent(), imag.exponent());
+        return larger <= bounds.largest_exponent && larger - smaller <= bounds.widest_spread;
     }
 
-    // `result` = function(z), when z and the result have finite parts only;
-    // false otherwise, and `result` is then unspecified.
-    static bool evaluate(unary_function function, const Complex& z, Complex& result) {
-        if (!is_finite(z)) return false;
+    // `result` = function(z), when z `serves` and the result has finite parts
+    // only; false otherwise, and `result` is then unspecified.
+    static bool evaluate(unary_function function, const Complex& z, Complex& result,
+                         const mpc_bounds& bounds) {
+        if (!serves(z, bounds)) return false;
         mpfr_session session;
         auto& scratch = mpc_scratch::instance();
         mpc_ptr argument = scratch.at(0, bridge::bits);
@@ -75,9 +112,9 @@ public:
         return store(result, value, scratch.integer());
     }
 
-    static bool evaluate(binary_function function, const Complex& a, const Complex& b,
-                         Complex& result) {
-        if (!is_finite(a) || !is_finite(b)) return false;
+    static bool evaluate(binary_function function, const Complex& a, const mpc_bounds& a_bounds,
+                         const Complex& b, const mpc_bounds& b_bounds, Complex& result) {
+        if (!serves(a, a_bounds) || !serves(b, b_bounds)) return false;
         mpfr_session session;
         auto& scratch = mpc_scratch::instance();
         mpc_ptr first = scratch.at(0, bridge::bits);

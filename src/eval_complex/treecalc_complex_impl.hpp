@@ -152,9 +152,9 @@ using zero_parts = library_zero_parts<T>;
 
 template <class T, class Library>
 T mpc_or_library(typename mpc_evaluation<T>::unary_function function, const T& argument,
-                 const T& z, Library library) {
+                 const T& z, Library library, const mpc_bounds& bounds) {
     T result;
-    return mpc_evaluation<T>::evaluate(function, argument, result) ? result : library(z);
+    return mpc_evaluation<T>::evaluate(function, argument, result, bounds) ? result : library(z);
 }
 
 }  // namespace detail
@@ -167,8 +167,8 @@ T treecalc_complex<T>::op_power(T a, T b) {
     if (a == zero_constant || b == zero_constant) return pow(a, b);
     const bool below_cut = detail::zero_parts<T>::is_below_negative_axis(a);
     T result;
-    if (!mpc_evaluation<T>::evaluate(mpc_pow, below_cut ? conj(a) : a, below_cut ? conj(b) : b,
-                                     result)) {
+    if (!mpc_evaluation<T>::evaluate(mpc_pow, below_cut ? conj(a) : a, power_base_bounds,
+                                     below_cut ? conj(b) : b, power_exponent_bounds, result)) {
         return pow(a, b);
     }
     if (below_cut) result = conj(result);
@@ -178,47 +178,51 @@ T treecalc_complex<T>::op_power(T a, T b) {
 
 template <class T>
 T treecalc_complex<T>::fn_sin(T z) {
-    return detail::mpc_or_library(mpc_sin, z, z, [](const T& v) { return sin(v); });
+    return detail::mpc_or_library(mpc_sin, z, z, [](const T& v) { return sin(v); },
+                                  trigonometric_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_asin(T z) {
     return detail::mpc_or_library(mpc_asin, detail::zero_parts<T>::arcsine_argument(z), z,
-                                  [](const T& v) { return asin(v); });
+                                  [](const T& v) { return asin(v); }, arcsine_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_cos(T z) {
-    return detail::mpc_or_library(mpc_cos, z, z, [](const T& v) { return cos(v); });
+    return detail::mpc_or_library(mpc_cos, z, z, [](const T& v) { return cos(v); },
+                                  trigonometric_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_acos(T z) {
     return detail::mpc_or_library(mpc_acos, detail::zero_parts<T>::arcsine_argument(z), z,
-                                  [](const T& v) { return acos(v); });
+                                  [](const T& v) { return acos(v); }, arcsine_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_tan(T z) {
-    return detail::mpc_or_library(mpc_tan, z, z, [](const T& v) { return tan(v); });
+    return detail::mpc_or_library(mpc_tan, z, z, [](const T& v) { return tan(v); },
+                                  ordinary_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_atan(T z) {
     return detail::mpc_or_library(mpc_atan, detail::zero_parts<T>::atan_argument(z), z,
-                                  [](const T& v) { return atan(v); });
+                                  [](const T& v) { return atan(v); }, ordinary_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_log(T z) {
     return detail::mpc_or_library(mpc_log, detail::zero_parts<T>::log_argument(z), z,
-                                  [](const T& v) { return log(v); });
+                                  [](const T& v) { return log(v); }, ordinary_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_sqrt(T z) {
     T result;
-    if (!mpc_evaluation<T>::evaluate(mpc_sqrt, detail::zero_parts<T>::sqrt_argument(z), result)) {
+    if (!mpc_evaluation<T>::evaluate(mpc_sqrt, detail::zero_parts<T>::sqrt_argument(z), result,
+                                     ordinary_bounds)) {
         return sqrt(z);
     }
     detail::zero_parts<T>::fix_sqrt_result(z, result);
@@ -228,7 +232,7 @@ T treecalc_complex<T>::fn_sqrt(T z) {
 template <class T>
 T treecalc_complex<T>::fn_exp(T z) {
     return detail::mpc_or_library(mpc_exp, detail::zero_parts<T>::exp_argument(z), z,
-                                  [](const T& v) { return exp(v); });
+                                  [](const T& v) { return exp(v); }, trigonometric_bounds);
 }
 
 // The modulus, as a real number with a positive zero imaginary part; an

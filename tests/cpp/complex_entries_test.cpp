@@ -20,15 +20,15 @@ using ostrel_test::digits_name;
 template <class Digits>
 class ComplexEntries : public ::testing::Test {
 protected:
-    using number = ostrel::mp_complex_<Digits::value>;
-    using part = typename number::value_type;
-    using entries = ostrel::treecalc_complex<number>;
+    using number_type = ostrel::mp_complex_<Digits::value>;
+    using part_type = typename number_type::value_type;
+    using entries_type = ostrel::treecalc_complex<number_type>;
 
-    static std::string text(const part& value) {
+    static std::string text(const part_type& value) {
         if (value == 0) return value.backend().sign() ? "-0" : "+0";
         return value.str(12);
     }
-    static std::string text(const number& z) {
+    static std::string text(const number_type& z) {
         return "(" + text(z.real()) + ", " + text(z.imag()) + ")";
     }
 
@@ -36,15 +36,15 @@ protected:
     // finite values within a few units of the precision of the larger part
     // (Boost's own value is the less accurate one). Where Boost leaves a tiny
     // error instead of an exact zero, MPC's zero agrees.
-    static bool agree(const part& ours, const part& library, const part& scale) {
+    static bool agree(const part_type& ours, const part_type& library, const part_type& scale) {
         if (isnan(ours) || isnan(library)) return isnan(ours) && isnan(library);
         if (isinf(ours) || isinf(library)) return ours == library;
         if (library == 0) return ours == 0 && ours.backend().sign() == library.backend().sign();
-        return abs(ours - library) <= scale * pow(part(10), 5 - static_cast<int>(Digits::value));
+        return abs(ours - library) <= scale * pow(part_type(10), 5 - static_cast<int>(Digits::value));
     }
-    static ::testing::AssertionResult agree(const number& ours, const number& library) {
-        part scale = abs(library.real()) > abs(library.imag()) ? part(abs(library.real()))
-                                                               : part(abs(library.imag()));
+    static ::testing::AssertionResult agree(const number_type& ours, const number_type& library) {
+        part_type scale = abs(library.real()) > abs(library.imag()) ? part_type(abs(library.real()))
+                                                               : part_type(abs(library.imag()));
         if (!isfinite(scale)) scale = 1;
         if (agree(ours.real(), library.real(), scale) && agree(ours.imag(), library.imag(), scale)) {
             return ::testing::AssertionSuccess();
@@ -52,19 +52,19 @@ protected:
         return ::testing::AssertionFailure() << text(ours) << " but Boost gives " << text(library);
     }
 
-    static std::vector<part> special_parts() {
-        const part infinity = std::numeric_limits<part>::infinity();
-        return {part(0),   -part(0),   part("0.5"), part("-0.5"), part(1),        part(-1),
-                part(2),   part(-2),   part("0.999"), part("-1.001"), part("3.5"), part("-7.25"),
-                infinity,  -infinity,  std::numeric_limits<part>::quiet_NaN()};
+    static std::vector<part_type> special_parts() {
+        const part_type infinity = std::numeric_limits<part_type>::infinity();
+        return {part_type(0),   -part_type(0),   part_type("0.5"), part_type("-0.5"), part_type(1),        part_type(-1),
+                part_type(2),   part_type(-2),   part_type("0.999"), part_type("-1.001"), part_type("3.5"), part_type("-7.25"),
+                infinity,  -infinity,  std::numeric_limits<part_type>::quiet_NaN()};
     }
-    static bool is_special(const part& value) { return value == 0 || !isfinite(value); }
+    static bool is_special(const part_type& value) { return value == 0 || !isfinite(value); }
 
     // Every argument with a zero, infinite or NaN part.
-    static std::vector<number> special_arguments() {
-        std::vector<number> arguments;
-        for (const part& x : special_parts()) {
-            for (const part& y : special_parts()) {
+    static std::vector<number_type> special_arguments() {
+        std::vector<number_type> arguments;
+        for (const part_type& x : special_parts()) {
+            for (const part_type& y : special_parts()) {
                 if (is_special(x) || is_special(y)) arguments.emplace_back(x, y);
             }
         }
@@ -76,8 +76,8 @@ using entry_precisions = ::testing::Types<digits<16>, digits<24>, digits<256>>;
 TYPED_TEST_SUITE(ComplexEntries, entry_precisions, digits_name);
 
 TYPED_TEST(ComplexEntries, FunctionsKeepTheLibrarysSpecialCases) {
-    using number = typename TestFixture::number;
-    using entries = typename TestFixture::entries;
+    using number = typename TestFixture::number_type;
+    using entries = typename TestFixture::entries_type;
     const struct {
         const char* name;
         number (*entry)(number);
@@ -102,9 +102,9 @@ TYPED_TEST(ComplexEntries, FunctionsKeepTheLibrarysSpecialCases) {
 }
 
 TYPED_TEST(ComplexEntries, PowerKeepsTheLibrarysSpecialCases) {
-    using number = typename TestFixture::number;
-    using part = typename TestFixture::part;
-    using entries = typename TestFixture::entries;
+    using number = typename TestFixture::number_type;
+    using part = typename TestFixture::part_type;
+    using entries = typename TestFixture::entries_type;
     std::vector<part> parts = {part(0), -part(0), part(1), part(-1), part("0.5"),
                                part(-2), part("2.5"), part(3), part(-3)};
     parts.push_back(std::numeric_limits<part>::infinity());
@@ -127,9 +127,9 @@ TYPED_TEST(ComplexEntries, PowerKeepsTheLibrarysSpecialCases) {
 }
 
 TYPED_TEST(ComplexEntries, ExactPowersOfNegativeBasesTakeTheSideOfTheirZero) {
-    using number = typename TestFixture::number;
-    using part = typename TestFixture::part;
-    using entries = typename TestFixture::entries;
+    using number = typename TestFixture::number_type;
+    using part = typename TestFixture::part_type;
+    using entries = typename TestFixture::entries_type;
     // (-4 -+ 0i)^0.5 is -+2i: the negative zero is below the cut.
     const number above = entries::op_power(number(part(-4), part(0)), number(part("0.5"), part(0)));
     const number below = entries::op_power(number(part(-4), -part(0)), number(part("0.5"), part(0)));
@@ -138,9 +138,9 @@ TYPED_TEST(ComplexEntries, ExactPowersOfNegativeBasesTakeTheSideOfTheirZero) {
 }
 
 TYPED_TEST(ComplexEntries, MpfrSettingsOfOtherCodeStay) {
-    using number = typename TestFixture::number;
-    using part = typename TestFixture::part;
-    using entries = typename TestFixture::entries;
+    using number = typename TestFixture::number_type;
+    using part = typename TestFixture::part_type;
+    using entries = typename TestFixture::entries_type;
     const number wide = entries::fn_exp(number(part(2000), part(1)));
 
     const mpfr_exp_t emin = mpfr_get_emin();

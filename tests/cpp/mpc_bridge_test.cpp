@@ -20,10 +20,10 @@ using ostrel_test::digits_name;
 template <class Digits>
 class PartBridge : public ::testing::Test {
 protected:
-    using part = ostrel::mp_complex_part_<Digits::value>;
-    using backend = typename part::backend_type;
-    using bridge = ostrel::part_bridge<backend>;
-    static constexpr long bits = bridge::bits;
+    using part_type = ostrel::mp_complex_part_<Digits::value>;
+    using backend_type = typename part_type::backend_type;
+    using bridge_type = ostrel::part_bridge<backend_type>;
+    static constexpr long bits = bridge_type::bits;
 
     PartBridge() {
         mpfr_init2(value_, bits);
@@ -36,25 +36,25 @@ protected:
         mpz_clear(scratch_);
     }
 
-    part round_trip(const part& original) {
-        bridge::to_mpfr(value_, original.backend());
-        part back;
-        bridge::from_mpfr(back.backend(), value_, scratch_);
+    part_type round_trip(const part_type& original) {
+        bridge_type::to_mpfr(value_, original.backend());
+        part_type back;
+        bridge_type::from_mpfr(back.backend(), value_, scratch_);
         return back;
     }
 
-    static bool identical(const part& a, const part& b) {
-        const backend& x = a.backend();
-        const backend& y = b.backend();
+    static bool identical(const part_type& a, const part_type& b) {
+        const backend_type& x = a.backend();
+        const backend_type& y = b.backend();
         if (x.exponent() != y.exponent() || x.sign() != y.sign()) return false;
-        if (x.exponent() == backend::exponent_zero || x.exponent() == backend::exponent_infinity ||
-            x.exponent() == backend::exponent_nan) {
+        if (x.exponent() == backend_type::exponent_zero || x.exponent() == backend_type::exponent_infinity ||
+            x.exponent() == backend_type::exponent_nan) {
             return true;
         }
         return x.bits().compare(y.bits()) == 0;
     }
 
-    static part one_plus_last_bit() { return part(1) + ldexp(part(1), static_cast<int>(1 - bits)); }
+    static part_type one_plus_last_bit() { return part_type(1) + ldexp(part_type(1), static_cast<int>(1 - bits)); }
 
     ostrel::mpfr_session session_;
     mpfr_t value_;
@@ -67,8 +67,8 @@ using bridged_precisions = ::testing::Types<digits<16>, digits<32>, digits<64>, 
 TYPED_TEST_SUITE(PartBridge, bridged_precisions, digits_name);
 
 TYPED_TEST(PartBridge, PartsGoToMpfrAndBackUnchanged) {
-    using part = typename TestFixture::part;
-    using backend = typename TestFixture::backend;
+    using part = typename TestFixture::part_type;
+    using backend = typename TestFixture::backend_type;
     const part third = part(1) / 3;
     const part all_bits = part(2) - ldexp(part(1), static_cast<int>(1 - TestFixture::bits));
     const part cases[] = {part(1),
@@ -90,26 +90,26 @@ TYPED_TEST(PartBridge, PartsGoToMpfrAndBackUnchanged) {
 }
 
 TYPED_TEST(PartBridge, MpfrGetsTheSameValue) {
-    using part = typename TestFixture::part;
+    using part = typename TestFixture::part_type;
     // 1 + 2^(1-bits): the lowest mantissa bit set.
-    TestFixture::bridge::to_mpfr(this->value_, TestFixture::one_plus_last_bit().backend());
+    TestFixture::bridge_type::to_mpfr(this->value_, TestFixture::one_plus_last_bit().backend());
     mpfr_set_ui(this->expected_, 1, MPFR_RNDN);
     mpfr_nextabove(this->expected_);
     EXPECT_TRUE(mpfr_equal_p(this->value_, this->expected_));
 
     // -1/3 * 2^-5000, both correctly rounded to nearest.
-    TestFixture::bridge::to_mpfr(this->value_, (-ldexp(part(1) / 3, -5000)).backend());
+    TestFixture::bridge_type::to_mpfr(this->value_, (-ldexp(part(1) / 3, -5000)).backend());
     mpfr_set_si(this->expected_, -1, MPFR_RNDN);
     mpfr_div_ui(this->expected_, this->expected_, 3, MPFR_RNDN);
     mpfr_div_2ui(this->expected_, this->expected_, 5000, MPFR_RNDN);
     EXPECT_TRUE(mpfr_equal_p(this->value_, this->expected_));
 
-    TestFixture::bridge::to_mpfr(this->value_, (-part(0)).backend());
+    TestFixture::bridge_type::to_mpfr(this->value_, (-part(0)).backend());
     EXPECT_TRUE(mpfr_zero_p(this->value_) && mpfr_signbit(this->value_));
 }
 
 TYPED_TEST(PartBridge, MpfrValuesComeBackExactly) {
-    using part = typename TestFixture::part;
+    using part = typename TestFixture::part_type;
     // Random mantissas with the top and the lowest bit set, at several exponents.
     gmp_randstate_t random;
     gmp_randinit_default(random);
@@ -124,8 +124,8 @@ TYPED_TEST(PartBridge, MpfrValuesComeBackExactly) {
         if (exponent < 0) mpz_neg(mantissa, mantissa);
         mpfr_set_z_2exp(this->expected_, mantissa, exponent - (TestFixture::bits - 1), MPFR_RNDN);
         part value;
-        TestFixture::bridge::from_mpfr(value.backend(), this->expected_, this->scratch_);
-        TestFixture::bridge::to_mpfr(this->value_, value.backend());
+        TestFixture::bridge_type::from_mpfr(value.backend(), this->expected_, this->scratch_);
+        TestFixture::bridge_type::to_mpfr(this->value_, value.backend());
         EXPECT_TRUE(mpfr_equal_p(this->value_, this->expected_)) << exponent;
         EXPECT_EQ(value.backend().exponent(), exponent);
         EXPECT_EQ(value.backend().sign(), exponent < 0);
@@ -135,8 +135,8 @@ TYPED_TEST(PartBridge, MpfrValuesComeBackExactly) {
 }
 
 TYPED_TEST(PartBridge, BeyondThePartsRangeComeItsInfinityAndZero) {
-    using part = typename TestFixture::part;
-    using backend = typename TestFixture::backend;
+    using part = typename TestFixture::part_type;
+    using backend = typename TestFixture::backend_type;
     const struct {
         long exponent;  // of the value 2^exponent * 1.5
         bool negative;
@@ -153,7 +153,7 @@ TYPED_TEST(PartBridge, BeyondThePartsRangeComeItsInfinityAndZero) {
         mpfr_set_ui_2exp(this->expected_, 3, c.exponent - 1, MPFR_RNDN);
         if (c.negative) mpfr_neg(this->expected_, this->expected_, MPFR_RNDN);
         part value;
-        TestFixture::bridge::from_mpfr(value.backend(), this->expected_, this->scratch_);
+        TestFixture::bridge_type::from_mpfr(value.backend(), this->expected_, this->scratch_);
         EXPECT_TRUE(TestFixture::identical(value, c.expected)) << c.exponent << " " << value.str(5);
     }
 }
