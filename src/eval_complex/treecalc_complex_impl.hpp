@@ -140,8 +140,9 @@ T treecalc_complex<T>::op_multiply(T a, T b) {
 }
 
 // "^" and the elementary functions are MPC's, correctly rounded, wherever the
-// parts of the arguments and of the result are finite; the library's own
-// function gives the rest (infinite and NaN parts, zero bases and exponents).
+// parts of the arguments and of the result are finite and the arguments are
+// within MPC's bounds (mpc_evaluation.hpp); the library's own function gives
+// the rest (infinite and NaN parts, zero bases and exponents, extreme parts).
 // Zero parts of an argument are read as the library reads them
 // (library_zero_parts.hpp), so that signed zeros and branch sides are the
 // library's too.
