@@ -8,6 +8,8 @@
 
 #include "../eval_real/parser_text.hpp"
 #include "binary_reading.hpp"
+#include "library_zero_parts.hpp"
+#include "mpc_evaluation.hpp"
 #include "treecalc_complex.hpp"
 
 namespace ostrel {
@@ -137,54 +139,101 @@ T treecalc_complex<T>::op_multiply(T a, T b) {
     return a * b;
 }
 
+// "^" and the elementary functions are MPC's, correctly rounded, wherever the
+// parts of the arguments and of the result are finite and the arguments are
+// within MPC's bounds (mpc_evaluation.hpp); the library's own function gives
+// the rest (infinite and NaN parts, zero bases and exponents, extreme parts).
+// Zero parts of an argument are read as the library reads them
+// (library_zero_parts.hpp), so that signed zeros and branch sides are the
+// library's too.
+namespace detail {
+
+template <class T>
+using zero_parts = library_zero_parts<T>;
+
+template <class T, class Library>
+T mpc_or_library(typename mpc_evaluation<T>::unary_function function, const T& argument,
+                 const T& z, Library library, const mpc_bounds& bounds) {
+    T result;
+    return mpc_evaluation<T>::evaluate(function, argument, result, bounds) ? result : library(z);
+}
+
+}  // namespace detail
+
+// MPC 1.3 loses the negative zero imaginary part of a negative real base
+// where the power is exact ((-4-0i)^0.5 comes out as 2i): such a base is taken
+// from above the cut, by a^b = conj(conj(a)^conj(b)).
 template <class T>
 T treecalc_complex<T>::op_power(T a, T b) {
-    return pow(a, b);
+    if (a == zero_constant || b == zero_constant) return pow(a, b);
+    const bool below_cut = detail::zero_parts<T>::is_below_negative_axis(a);
+    T result;
+    if (!mpc_evaluation<T>::evaluate(mpc_pow, below_cut ? conj(a) : a, power_base_bounds,
+                                     below_cut ? conj(b) : b, power_exponent_bounds, result)) {
+        return pow(a, b);
+    }
+    if (below_cut) result = conj(result);
+    detail::zero_parts<T>::fix_power_result(a, b, result);
+    return result;
 }
 
 template <class T>
 T treecalc_complex<T>::fn_sin(T z) {
-    return sin(z);
+    return detail::mpc_or_library(mpc_sin, z, z, [](const T& v) { return sin(v); },
+                                  trigonometric_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_asin(T z) {
-    return asin(z);
+    return detail::mpc_or_library(mpc_asin, detail::zero_parts<T>::arcsine_argument(z), z,
+                                  [](const T& v) { return asin(v); }, arcsine_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_cos(T z) {
-    return cos(z);
+    return detail::mpc_or_library(mpc_cos, z, z, [](const T& v) { return cos(v); },
+                                  trigonometric_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_acos(T z) {
-    return acos(z);
+    return detail::mpc_or_library(mpc_acos, detail::zero_parts<T>::arcsine_argument(z), z,
+                                  [](const T& v) { return acos(v); }, arcsine_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_tan(T z) {
-    return tan(z);
+    return detail::mpc_or_library(mpc_tan, z, z, [](const T& v) { return tan(v); },
+                                  ordinary_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_atan(T z) {
-    return atan(z);
+    return detail::mpc_or_library(mpc_atan, detail::zero_parts<T>::atan_argument(z), z,
+                                  [](const T& v) { return atan(v); }, ordinary_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_log(T z) {
-    return log(z);
+    return detail::mpc_or_library(mpc_log, detail::zero_parts<T>::log_argument(z), z,
+                                  [](const T& v) { return log(v); }, ordinary_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_sqrt(T z) {
-    return sqrt(z);
+    T result;
+    if (!mpc_evaluation<T>::evaluate(mpc_sqrt, detail::zero_parts<T>::sqrt_argument(z), result,
+                                     ordinary_bounds)) {
+        return sqrt(z);
+    }
+    detail::zero_parts<T>::fix_sqrt_result(z, result);
+    return result;
 }
 
 template <class T>
 T treecalc_complex<T>::fn_exp(T z) {
-    return exp(z);
+    return detail::mpc_or_library(mpc_exp, detail::zero_parts<T>::exp_argument(z), z,
+                                  [](const T& v) { return exp(v); }, trigonometric_bounds);
 }
 
 // The modulus, as a real number with a positive zero imaginary part; an

@@ -45,6 +45,19 @@ struct precision_name {
     }
 };
 
+// A precision as a type, for typed tests over a few precisions of a number
+// type rather than over the trees.
+template <unsigned P>
+struct digits {
+    static constexpr unsigned value = P;
+};
+struct digits_name {
+    template <class Digits>
+    static std::string GetName(int) {
+        return "digits_" + std::to_string(Digits::value);
+    }
+};
+
 // "kind:token" for a node and, in brackets, its children: -x is "f:-(n:0 v:x)".
 // A missing left child next to a right one shows as "_".
 template <class Node>

@@ -1,0 +1,143 @@
+// Complex functions computed by GNU MPC on the library's complex numbers.
+//
+// The argument parts go to MPC exactly, MPC computes at the parts' bit count
+// and rounds each part of the result correctly (to nearest), and the result
+// comes back exactly. Every call runs in an mpfr_session, so MPFR's exponent
+// range and flags are as other code in the process left them afterwards.
+#pragma once
+
+#include <algorithm>
+
+#include <mpc.h>
+
+#include "../eval_real/mpfr_session.hpp"
+#include "mpc_bridge.hpp"
+
+namespace ostrel {
+
+// Complex working variables and one integer that keep their memory from call
+// to call, for every precision: a variable only grows when a larger precision
+// asks for it. Calls come one at a time from the interpreter's thread.
+class mpc_scratch {
+public:
+    static constexpr int count = 3;
+
+    static mpc_scratch& instance() {
+        static mpc_scratch scratch;
+        return scratch;
+    }
+
+    // The variable at `index`, with precision `bits` in both parts (its value is lost).
+    mpc_ptr at(int index, mpfr_prec_t bits) {
+        mpc_set_prec(variables_[index], bits);
+        return variables_[index];
+    }
+    mpz_ptr integer() { return integer_; }
+
+    mpc_scratch(const mpc_scratch&) = delete;
+    mpc_scratch& operator=(const mpc_scratch&) = delete;
+
+private:
+    mpc_scratch() {
+        for (auto& variable : variables_) mpc_init2(variable, MPFR_PREC_MIN);
+        mpz_init(integer_);
+    }
+    ~mpc_scratch() {
+        for (auto& variable : variables_) mpc_clear(variable);
+        mpz_clear(integer_);
+        mpfr_free_cache();
+    }
+
+    mpc_t variables_[count];
+    mpz_t integer_;
+};
+
+// MPC's time grows with the exponents of the parts: reducing a trigonometric
+// argument takes pi to as many bits as the argument's exponent, and a part far
+// smaller than the other makes MPC work at a precision that spans both. The
+// bounds, measured function by function, keep one call to about a second at
+// most, at every precision; values of everyday size never come near them, and
+// beyond them the library's own function answers.
+struct mpc_bounds {
+    long largest_exponent;  // of a part, in bits
+    long widest_spread;     // between the exponents of the two parts
+};
+
+// sin, cos and exp.
+inline constexpr mpc_bounds trigonometric_bounds{1L << 19, 1L << 17};
+// tan, atan, log and sqrt.
+inline constexpr mpc_bounds ordinary_bounds{1L << 20, 1L << 16};
+// asin and acos slow down with the square of the spread.
+inline constexpr mpc_bounds arcsine_bounds{1L << 12, 1L << 11};
+// The base and the exponent of "^": the exponent multiplies the argument that
+// the exponential function reduces, and an overflow costs MPC many rounds.
+inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16};
+inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 10};
+
+template <class Complex>
+class mpc_evaluation {
+public:
+    using part_backend = typename Complex::value_type::backend_type;
+    using bridge = part_bridge<part_backend>;
+    using unary_function = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
+    using binary_function = int (*)(mpc_ptr, mpc_srcptr, mpc_srcptr, mpc_rnd_t);
+
+    // Finite parts within `bounds` (see mpc_bounds).
+    static bool serves(const Complex& z, const mpc_bounds& bounds) {
+        const part_backend& real = z.backend().real_data();
+        const part_backend& imag = z.backend().imag_data();
+        if (!bridge::is_finite(real) || !bridge::is_finite(imag)) return false;
+        const bool real_zero = real.exponent() == part_backend::exponent_zero;
+        const bool imag_zero = imag.exponent() == part_backend::exponent_zero;
+        if (real_zero && imag_zero) return true;
+        if (real_zero || imag_zero) {
+            return (real_zero ? imag : real).exponent() <= bounds.largest_exponent;
+        }
+        const long larger = std::max<long>(real.exponent(), imag.exponent());
+        const long smaller = std::min<long>(real.exponent(), imag.exponent());
+        return larger <= bounds.largest_exponent && larger - smaller <= bounds.widest_spread;
+    }
+
+    // `result` = function(z), when z `serves` and the result has finite parts
+    // only; false otherwise, and `result` is then unspecified.
+    static bool evaluate(unary_function function, const Complex& z, Complex& result,
+                         const mpc_bounds& bounds) {
+        if (!serves(z, bounds)) return false;
+        mpfr_session session;
+        auto& scratch = mpc_scratch::instance();
+        mpc_ptr argument = scratch.at(0, bridge::bits);
+        mpc_ptr value = scratch.at(2, bridge::bits);
+        load(argument, z);
+        function(value, argument, MPC_RNDNN);
+        return store(result, value, scratch.integer());
+    }
+
+    static bool evaluate(binary_function function, const Complex& a, const mpc_bounds& a_bounds,
+                         const Complex& b, const mpc_bounds& b_bounds, Complex& result) {
+        if (!serves(a, a_bounds) || !serves(b, b_bounds)) return false;
+        mpfr_session session;
+        auto& scratch = mpc_scratch::instance();
+        mpc_ptr first = scratch.at(0, bridge::bits);
+        mpc_ptr second = scratch.at(1, bridge::bits);
+        mpc_ptr value = scratch.at(2, bridge::bits);
+        load(first, a);
+        load(second, b);
+        function(value, first, second, MPC_RNDNN);
+        return store(result, value, scratch.integer());
+    }
+
+private:
+    static void load(mpc_ptr out, const Complex& z) {
+        bridge::to_mpfr(mpc_realref(out), z.backend().real_data());
+        bridge::to_mpfr(mpc_imagref(out), z.backend().imag_data());
+    }
+
+    static bool store(Complex& result, mpc_srcptr value, mpz_ptr integer) {
+        if (!mpfr_number_p(mpc_realref(value)) || !mpfr_number_p(mpc_imagref(value))) return false;
+        bridge::from_mpfr(result.backend().real_data(), mpc_realref(value), integer);
+        bridge::from_mpfr(result.backend().imag_data(), mpc_imagref(value), integer);
+        return true;
+    }
+};
+
+}  // namespace ostrel

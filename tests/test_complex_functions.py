@@ -1,0 +1,154 @@
+"""The complex elementary functions and "^" against mpmath, printed to the last digit.
+
+Each part of a result written with P digits must lie within one unit in its
+last place of the exact value (mpmath at P+40 digits): a correctly rounded
+part, written correctly, does.
+"""
+
+import mpmath
+import pytest
+
+from conftest import oracle, parse_result, run_isolated
+from ostrel import Ostrel
+
+PRECISIONS = [16, 64, 1024, 8192]
+EXTRA_DIGITS = 40
+
+FUNCTIONS = {"sin": mpmath.sin, "asin": mpmath.asin, "cos": mpmath.cos, "acos": mpmath.acos,
+             "tan": mpmath.tan, "atan": mpmath.atan, "log": mpmath.log, "sqrt": mpmath.sqrt,
+             "exp": mpmath.exp}
+
+# Every value text is exact in binary, so the oracle gets the very argument.
+TWO_TO_60 = "1152921504606846976"
+TWO_TO_MINUS_30 = "0.000000000931322574615478515625"
+
+
+def assert_within_last_digit(text, expected, digits):
+    """Both parts of `text` within one unit in their last of `digits` places of `expected`."""
+    actual = parse_result(text)
+    expected = mpmath.mpc(expected)
+    for name, got, want in (("real", actual.real, expected.real),
+                            ("imaginary", actual.imag, expected.imag)):
+        if want == 0 or mpmath.isinf(want):
+            assert got == want, (text, name)
+            continue
+        magnitude = max(abs(got), abs(want))
+        unit = mpmath.mpf(10) ** (mpmath.floor(mpmath.log10(magnitude)) - digits + 1)
+        assert abs(got - want) <= unit, "{} part of {} is off {} by {} units".format(
+            name, text[:60], mpmath.nstr(want, 20), mpmath.nstr(abs(got - want) / unit, 3))
+
+
+def part_bits(precision):
+    """The mantissa bits of a complex part at `precision` digits."""
+    return precision * 1000 // 301 + (2 if precision * 1000 % 301 else 1)
+
+
+def check(expression, values, exact, precision):
+    """`exact(read)` is the oracle's value; read(text) is a value text as a part holds it."""
+    text = Ostrel(expression, precision).get(values, precision)
+
+    def read(number):
+        with mpmath.workprec(part_bits(precision)):
+            return +mpmath.mpf(number)
+
+    with oracle(precision), mpmath.workdps(precision + EXTRA_DIGITS):
+        assert_within_last_digit(text, exact(read), precision)
+
+
+@pytest.mark.parametrize("precision", PRECISIONS)
+@pytest.mark.parametrize("name", sorted(FUNCTIONS))
+@pytest.mark.parametrize("real", ["0.75", "-2.5", "0"])
+def test_functions_of_x_plus_i(name, real, precision):
+    check("{}(x+i)".format(name), {"x": real},
+          lambda read: FUNCTIONS[name](mpmath.mpc(read(real), 1)), precision)
+
+
+@pytest.mark.parametrize("precision", PRECISIONS)
+@pytest.mark.parametrize("name", sorted(FUNCTIONS))
+@pytest.mark.parametrize("real", ["0.75", "-2.5", "3"])
+def test_functions_of_real_values(name, real, precision):
+    """x+0*i, the usual argument: the results of real-valued cases are real."""
+    check("{}(x+0*i)".format(name), {"x": real},
+          lambda read: FUNCTIONS[name](read(real)), precision)
+
+
+@pytest.mark.parametrize("precision", PRECISIONS)
+@pytest.mark.parametrize("expression, values, exact", [
+    # Large arguments: every digit of them counts.
+    ("sin(x+i)", {"x": TWO_TO_60}, lambda read: mpmath.sin(mpmath.mpc(2**60, 1))),
+    ("cos(x+i)", {"x": TWO_TO_60}, lambda read: mpmath.cos(mpmath.mpc(2**60, 1))),
+    ("tan(x+i)", {"x": TWO_TO_60}, lambda read: mpmath.tan(mpmath.mpc(2**60, 1))),
+    ("sin(x+0*i)", {"x": "1e100000"}, lambda read: mpmath.sin(read("1e100000"))),
+    ("exp(x+i)", {"x": "20000.5"}, lambda read: mpmath.exp(mpmath.mpc("20000.5", 1))),
+    ("exp(x+0*i)", {"x": "-30000"}, lambda read: mpmath.exp(-30000)),
+    # Near the edges: a modulus next to 1, tangents next to +-i, arguments
+    # next to the branch points.
+    ("log(1+x*i)", {"x": TWO_TO_MINUS_30},
+     lambda read: mpmath.log(mpmath.mpc(1, mpmath.mpf(2) ** -30))),
+    ("tan(x+40*i)", {"x": "0.5"}, lambda read: mpmath.tan(mpmath.mpc("0.5", 40))),
+    ("asin(1+x*i)", {"x": TWO_TO_MINUS_30},
+     lambda read: mpmath.asin(mpmath.mpc(1, mpmath.mpf(2) ** -30))),
+    ("acos(x+i/1024)", {"x": "-1"},
+     lambda read: mpmath.acos(mpmath.mpc(-1, mpmath.mpf(2) ** -10))),
+    ("atan(x+1.0009765625*i)", {"x": TWO_TO_MINUS_30},
+     lambda read: mpmath.atan(mpmath.mpc(mpmath.mpf(2) ** -30, "1.0009765625"))),
+    ("sqrt(-4+x*i)", {"x": TWO_TO_MINUS_30},
+     lambda read: mpmath.sqrt(mpmath.mpc(-4, mpmath.mpf(2) ** -30))),
+])
+def test_large_and_near_edge_arguments(expression, values, exact, precision):
+    check(expression, values, exact, precision)
+
+
+@pytest.mark.parametrize("precision", PRECISIONS)
+@pytest.mark.parametrize("expression, values, exact", [
+    ("(x+i)^2.5", {"x": "0.75"},
+     lambda read: mpmath.power(mpmath.mpc("0.75", 1), mpmath.mpf("2.5"))),
+    ("(x+i)^(0.5-2*i)", {"x": "-3"},
+     lambda read: mpmath.power(mpmath.mpc(-3, 1), mpmath.mpc("0.5", -2))),
+    ("(x+0*i)^2.5", {"x": "3"}, lambda read: mpmath.power(3, mpmath.mpf("2.5"))),
+    ("(x+0*i)^0.5", {"x": "-4"}, lambda read: mpmath.mpc(0, 2)),
+    ("(x+0*i)^(1/3)", {"x": "-8"},
+     lambda read: mpmath.power(-8, read(mpmath.mpf(1) / 3))),
+    ("(x+i)^100", {"x": "1"}, lambda read: mpmath.mpc(-(2**50), 0)),
+    ("(x+i)^-7", {"x": "0.75"}, lambda read: mpmath.power(mpmath.mpc("0.75", 1), -7)),
+    ("i^i", {}, lambda read: mpmath.exp(-mpmath.pi / 2)),
+    ("(x+0*i)^(x+0*i)", {"x": "1e-8"},
+     lambda read: mpmath.power(read("1e-8"), read("1e-8"))),
+])
+def test_power(expression, values, exact, precision):
+    check(expression, values, exact, precision)
+
+
+@pytest.mark.parametrize("precision", [16, 8192])
+@pytest.mark.parametrize("expression, value, expected", [
+    ("sqrt(x+0*i)", "-4", "0+i*(2)"),
+    ("(x+0*i)^0.5", "-4", "0+i*(2)"),
+    ("(x+i)^2", "1", "0+i*(2)"),
+    ("exp(x+0*i)", "0", "1+i*(0)"),
+    ("log(x+0*i)", "1", "0+i*(0)"),
+    ("asin(x+0*i)", "0", "0+i*(0)"),
+])
+def test_exact_results(expression, value, expected, precision):
+    assert Ostrel(expression, precision).get({"x": value}) == expected
+
+
+# Parts of extreme size or spread: MPC's time grows with them, so beyond its
+# bounds the library's function answers. Either way a result comes back.
+EXTREME_CASES = [
+    ("asin(0.5+x*i)", "1e-1000000"), ("acos(0.5+x*i)", "1e-10000"), ("atan(1+x*i)", "1e-1000000"),
+    ("tan(x+1000000*i)", "1e-1000000"), ("(1+x*i)^2.5", "1e-1000000"), ("(i+x)^(x*i)", "1e-100000"),
+    ("exp(x+i)", "1e-1000000"), ("sin(x+i)", "1e300000000"), ("(1+i)^x", "1e300000000"),
+    ("asin(x+i)", "6e315652"), ("log(x+i)", "1e300000000"),
+]
+
+
+@pytest.mark.parametrize("precision", [16, 1024])
+def test_extreme_parts_give_a_result(precision):
+    output = run_isolated("""
+        from ostrel import Ostrel
+        for expression, value in {cases!r}:
+            print(expression, value, flush=True)
+            Ostrel(expression, {precision}).get({{"x": value}})
+        print("done")
+        """.format(cases=EXTREME_CASES, precision=precision), timeout=120)
+    assert output.strip().endswith("done")
