@@ -113,4 +113,39 @@ std::string binary_reading_text(const char* text) {
            std::to_string(scale - static_cast<std::int64_t>(digits.size()));
 }
 
+bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
+                        long long max_exponent) {
+    const char* s = text.c_str();
+    digits.clear();
+    if (*s == '-') digits += '-';
+    if (*s == '-' || *s == '+') ++s;
+    const std::size_t first_digit = digits.size();
+    bool after_point = false;
+    long long fraction_digits = 0;
+    for (;; ++s) {
+        if (is_digit(*s)) {
+            if (*s != '0' || digits.size() > first_digit) digits += *s;  // no leading zeros
+            if (after_point) ++fraction_digits;
+        } else if (*s == '.' && !after_point) {
+            after_point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.size() == first_digit) return false;  // zero, or a special word
+    long long scale = 0;
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        const bool negative = *s == '-';
+        if (*s == '-' || *s == '+') ++s;
+        const char* const exponent_first = s;
+        s = skip_digits(s);
+        scale = exponent_value(exponent_first, s, negative);
+    }
+    if (*s != '\0') return false;
+    exponent = scale - fraction_digits;
+    const long long bound = max_exponent + 4 * static_cast<long long>(digits.size());
+    return exponent <= bound && exponent >= -bound;
+}
+
 }  // namespace ostrel

@@ -19,4 +19,11 @@ namespace ostrel {
 // the library's own std::runtime_error and message.
 std::string binary_reading_text(const char* text);
 
+// A finite, non-zero number text that binary_reading_text returned, as the
+// integer of its digits (a "-" before them when negative) and a power of ten
+// within `max_exponent` of it; false for the other texts (zero, inf, nan, far
+// exponents), which the library's own reader serves.
+bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
+                        long long max_exponent);
+
 }  // namespace ostrel

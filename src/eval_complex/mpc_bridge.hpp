@@ -100,12 +100,13 @@ public:
         part.sign() = negative;
     }
 
-private:
     using mantissa_type = typename Backend::rep_type;
     // A mantissa of at most 128 bits is one built-in unsigned integer, not an
     // array of limbs.
     static constexpr bool trivial_mantissa =
         boost::multiprecision::backends::is_trivial_cpp_int<mantissa_type>::value;
+
+private:
     using stored_limb = std::remove_cv_t<
         std::remove_reference_t<decltype(*std::declval<const mantissa_type&>().limbs())>>;
     static constexpr std::size_t trivial_limb_count =

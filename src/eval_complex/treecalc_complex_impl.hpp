@@ -7,7 +7,9 @@
 #include <boost/math/special_functions/hypot.hpp>
 
 #include "../eval_real/parser_text.hpp"
+#include "../eval_real/decimal_conversion.hpp"
 #include "binary_reading.hpp"
+#include "complex_exponential.hpp"
 #include "library_zero_parts.hpp"
 #include "mpc_evaluation.hpp"
 #include "treecalc_complex.hpp"
@@ -46,9 +48,40 @@ treecalc_complex<T>::~treecalc_complex() {
 
 namespace detail {
 
+// Powers of ten read through GMP: beyond them the library's reader serves.
+inline constexpr long long max_gmp_read_exponent = 20000;
+
+// A part from a decimal text. For mantissas of limbs (48 digits and more) the
+// library's reader rounds to nearest, as MPFR does, but for exact ties, and
+// GMP's integer arithmetic reaches the same part far sooner (0.1 ms against
+// 1 ms at 8192 digits). The value is read with one bit more than the part
+// holds, which tells the ties apart: an exact tie goes to the library's
+// reader, and a value rounded onto the midpoint is rounded once more, towards
+// the side that the first rounding left. The smaller parts, whose mantissa is
+// one built-in integer, round otherwise and keep the library's reader.
 template <class Part>
 Part part_from_text(const std::string& text) {
-    return Part(binary_reading_text(text.c_str()).c_str());
+    const std::string readable = binary_reading_text(text.c_str());
+    using bridge = part_bridge<typename Part::backend_type>;
+    if constexpr (!bridge::trivial_mantissa) {
+        static std::string digits;  // calls come one at a time
+        long long exponent = 0;
+        if (split_decimal_text(readable, digits, exponent, max_gmp_read_exponent)) {
+            mpfr_session session;
+            mpc_scratch& scratch = mpc_scratch::instance();
+            const mpfr_ptr value = mpc_realref(scratch.at(0, bridge::bits + 1));
+            const int ternary = shared_decimal_conversion().read(value, digits.c_str(), exponent);
+            const bool on_midpoint = mpfr_min_prec(value) > bridge::bits;
+            if (!(on_midpoint && ternary == 0)) {
+                mpfr_prec_round(value, bridge::bits,
+                                !on_midpoint ? MPFR_RNDN : ternary > 0 ? MPFR_RNDD : MPFR_RNDU);
+                Part part;
+                bridge::from_mpfr(part.backend(), value, scratch.integer());
+                return part;
+            }
+        }
+    }
+    return Part(readable.c_str());
 }
 
 }  // namespace detail
@@ -232,7 +265,7 @@ T treecalc_complex<T>::fn_sqrt(T z) {
 
 template <class T>
 T treecalc_complex<T>::fn_exp(T z) {
-    return detail::mpc_or_library(mpc_exp, detail::zero_parts<T>::exp_argument(z), z,
+    return detail::mpc_or_library(complex_exponential, detail::zero_parts<T>::exp_argument(z), z,
                                   [](const T& v) { return exp(v); }, trigonometric_bounds);
 }
 

@@ -18,6 +18,11 @@ decimal_conversion::~decimal_conversion() {
     mpfr_clear(exact_);
 }
 
+decimal_conversion& shared_decimal_conversion() {
+    static decimal_conversion instance;
+    return instance;
+}
+
 const mpz_t& decimal_conversion::power_of_five::get(unsigned long wanted) {
     if (wanted != exponent) {
         mpz_ui_pow_ui(value, 5, wanted);

@@ -54,4 +54,7 @@ private:
     power_of_five round_power_;
 };
 
+// One converter for the callers that keep none of their own.
+decimal_conversion& shared_decimal_conversion();
+
 }  // namespace ostrel
