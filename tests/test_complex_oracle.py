@@ -12,9 +12,9 @@ from hypothesis import strategies as st
 from conftest import CORPUS_DIR, assert_close, oracle
 from ostrel import Ostrel
 
-# 16, 24, a middle precision and the top one (arithmetic only at the top).
-FUNCTION_PRECISIONS = [16, 24, 512]
-ARITHMETIC_PRECISIONS = FUNCTION_PRECISIONS + [8192]
+# 16, 24, a middle precision and the top one.
+FUNCTION_PRECISIONS = [16, 24, 512, 8192]
+ARITHMETIC_PRECISIONS = FUNCTION_PRECISIONS
 CORPUS = CORPUS_DIR
 
 
@@ -207,8 +207,6 @@ def corpus_expressions():
 @pytest.mark.parametrize("precision", ARITHMETIC_PRECISIONS)
 def test_corpus(precision):
     for expression in corpus_expressions():
-        if precision > 1024 and re.search(r"[a-z]{2,}\(|\^", expression):
-            continue  # arithmetic only at the top precision
         text = Ostrel(expression, precision).get(CORPUS_VALUES)
         with oracle(precision):
             names = {name: mpmath.mpf(number) for name, number in CORPUS_VALUES.items()}

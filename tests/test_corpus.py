@@ -123,12 +123,6 @@ def variables_of(tree):
     return set().union(*[variables_of(part) for part in tree[1:] if isinstance(part, tuple)])
 
 
-def is_arithmetic(tree):
-    if tree[0] in ("call", "^"):
-        return False
-    return all(is_arithmetic(part) for part in tree[1:] if isinstance(part, tuple))
-
-
 # --- evaluation with an error bound ---------------------------------------------
 
 def real(value):
@@ -277,14 +271,7 @@ def test_corpus(text, precision):
 
 
 def top_precision_cases():
-    chosen = []
-    for case in CASES:
-        try:
-            if is_arithmetic(translate(case.values[0])):
-                chosen.append(case)
-        except Unsupported:
-            pass
-    return chosen[::4]
+    return CASES[::4]
 
 
 @pytest.mark.parametrize("text", top_precision_cases())

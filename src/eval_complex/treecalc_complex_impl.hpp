@@ -191,6 +191,11 @@ T mpc_or_library(typename mpc_evaluation<T>::unary_function function, const T& a
     return mpc_evaluation<T>::evaluate(function, argument, result, bounds) ? result : library(z);
 }
 
+template <class T>
+bool has_finite_parts(const T& z) {
+    return boost::multiprecision::isfinite(z.real()) && boost::multiprecision::isfinite(z.imag());
+}
+
 }  // namespace detail
 
 // MPC 1.3 loses the negative zero imaginary part of a negative real base
@@ -203,6 +208,9 @@ T treecalc_complex<T>::op_power(T a, T b) {
     T result;
     if (!mpc_evaluation<T>::evaluate(mpc_pow, below_cut ? conj(a) : a, power_base_bounds,
                                      below_cut ? conj(b) : b, power_exponent_bounds, result)) {
+        // The library's own formula, exp(b log a), from the entries: its pow
+        // at thousands of digits takes many seconds.
+        if (detail::has_finite_parts(a) && detail::has_finite_parts(b)) return fn_exp(b * fn_log(a));
         return pow(a, b);
     }
     if (below_cut) result = conj(result);
