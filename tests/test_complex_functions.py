@@ -111,6 +111,10 @@ def test_large_and_near_edge_arguments(expression, values, exact, precision):
      lambda read: mpmath.power(-8, read(mpmath.mpf(1) / 3))),
     ("(x+i)^100", {"x": "1"}, lambda read: mpmath.mpc(-(2**50), 0)),
     ("(x+i)^-7", {"x": "0.75"}, lambda read: mpmath.power(mpmath.mpc("0.75", 1), -7)),
+    # half-integer exponents, by the square root
+    ("(x-3*i)^-3.5", {"x": "-2"}, lambda read: mpmath.power(mpmath.mpc(-2, -3), mpmath.mpf("-3.5"))),
+    ("(x+i)^12345.5", {"x": "0.001"},
+     lambda read: mpmath.power(mpmath.mpc(read("0.001"), 1), mpmath.mpf("12345.5"))),
     ("i^i", {}, lambda read: mpmath.exp(-mpmath.pi / 2)),
     ("(x+0*i)^(x+0*i)", {"x": "1e-8"},
      lambda read: mpmath.power(read("1e-8"), read("1e-8"))),

@@ -129,13 +129,16 @@ def test_no_memory_is_kept_per_call():
     output = run_isolated("""
         import resource
         from ostrel import Ostrel
-        f = Ostrel("sin(x) + exp(x) + x^2.5 + asin(x/2)", 64)
+        real = Ostrel("sin(x) + exp(x) + x^2.5 + asin(x/2)", 64)
+        complex_ = Ostrel("exp(x+i) * log(x+i) + (x+i)^2.5", 64)
         values = {"x": "0.7"}
         for _ in range(20000):
-            f.get(values)
+            real.get(values)
+            complex_.get(values)
         before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
         for _ in range(100000):
-            f.get(values)
+            real.get(values)
+            complex_.get(values)
         after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
         print(after - before)
     """, timeout=120)

@@ -10,6 +10,7 @@
 #include "../eval_real/decimal_conversion.hpp"
 #include "binary_reading.hpp"
 #include "complex_exponential.hpp"
+#include "complex_power.hpp"
 #include "library_zero_parts.hpp"
 #include "mpc_evaluation.hpp"
 #include "treecalc_complex.hpp"
@@ -206,7 +207,7 @@ T treecalc_complex<T>::op_power(T a, T b) {
     if (a == zero_constant || b == zero_constant) return pow(a, b);
     const bool below_cut = detail::zero_parts<T>::is_below_negative_axis(a);
     T result;
-    if (!mpc_evaluation<T>::evaluate(mpc_pow, below_cut ? conj(a) : a, power_base_bounds,
+    if (!mpc_evaluation<T>::evaluate(complex_power, below_cut ? conj(a) : a, power_base_bounds,
                                      below_cut ? conj(b) : b, power_exponent_bounds, result)) {
         // The library's own formula, exp(b log a), from the entries: its pow
         // at thousands of digits takes many seconds.
