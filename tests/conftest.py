@@ -25,15 +25,19 @@ _COMPLEX_TEXT = re.compile(r"^(.*)\+i\*\((.*)\)$")
 _PAIR_TEXT = re.compile(r"^\((.*),(.*)\)$")
 
 
+# Digits beyond the written ones for the checks to the last digit.
+LAST_DIGIT_GUARD = 40
+
+
 @contextlib.contextmanager
-def oracle(precision):
-    """mpmath working with GUARD_DIGITS more decimal digits than `precision`."""
+def oracle(precision, guard_digits=GUARD_DIGITS):
+    """mpmath working with `guard_digits` more decimal digits than `precision`."""
     # Python 3.11 limits int/str conversions to 4300 digits; mpmath needs more.
     limit = getattr(sys, "get_int_max_str_digits", lambda: None)()
     if limit is not None:
         sys.set_int_max_str_digits(0)
     try:
-        with mpmath.workdps(precision + GUARD_DIGITS):
+        with mpmath.workdps(precision + guard_digits):
             yield
     finally:
         if limit is not None:
@@ -74,6 +78,24 @@ def assert_close(text, expected, precision, lost_digits=1, abs_tol=0):
     bound = max(abs(expected) * mpmath.mpf(10) ** (lost_digits - precision), abs_tol)
     assert error <= bound, "{} differs from {} by {}".format(
         text, mpmath.nstr(expected, 30), mpmath.nstr(error, 5))
+
+
+def assert_within_last_digit(text, expected, digits):
+    """Each part of `text`, a result written with `digits` significant digits,
+    within one unit in its last place of `expected`; zero and infinite parts
+    exactly."""
+    with oracle(digits, LAST_DIGIT_GUARD):
+        actual = parse_result(text)
+        expected = mpmath.mpc(expected)
+        for name, got, want in (("real", actual.real, expected.real),
+                                ("imaginary", actual.imag, expected.imag)):
+            if want == 0 or mpmath.isinf(want):
+                assert got == want, (text, name)
+                continue
+            magnitude = max(abs(got), abs(want))
+            unit = mpmath.mpf(10) ** (mpmath.floor(mpmath.log10(magnitude)) - digits + 1)
+            assert abs(got - want) <= unit, "{} part of {} is off {} by {} units".format(
+                name, text[:60], mpmath.nstr(want, 20), mpmath.nstr(abs(got - want) / unit, 3))
 
 
 def exact_text(value, digits):

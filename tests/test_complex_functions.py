@@ -8,11 +8,10 @@ part, written correctly, does.
 import mpmath
 import pytest
 
-from conftest import oracle, parse_result, run_isolated
+from conftest import LAST_DIGIT_GUARD, assert_within_last_digit, oracle, run_isolated
 from ostrel import Ostrel
 
 PRECISIONS = [16, 64, 1024, 8192]
-EXTRA_DIGITS = 40
 
 FUNCTIONS = {"sin": mpmath.sin, "asin": mpmath.asin, "cos": mpmath.cos, "acos": mpmath.acos,
              "tan": mpmath.tan, "atan": mpmath.atan, "log": mpmath.log, "sqrt": mpmath.sqrt,
@@ -21,21 +20,6 @@ FUNCTIONS = {"sin": mpmath.sin, "asin": mpmath.asin, "cos": mpmath.cos, "acos": 
 # Every value text is exact in binary, so the oracle gets the very argument.
 TWO_TO_60 = "1152921504606846976"
 TWO_TO_MINUS_30 = "0.000000000931322574615478515625"
-
-
-def assert_within_last_digit(text, expected, digits):
-    """Both parts of `text` within one unit in their last of `digits` places of `expected`."""
-    actual = parse_result(text)
-    expected = mpmath.mpc(expected)
-    for name, got, want in (("real", actual.real, expected.real),
-                            ("imaginary", actual.imag, expected.imag)):
-        if want == 0 or mpmath.isinf(want):
-            assert got == want, (text, name)
-            continue
-        magnitude = max(abs(got), abs(want))
-        unit = mpmath.mpf(10) ** (mpmath.floor(mpmath.log10(magnitude)) - digits + 1)
-        assert abs(got - want) <= unit, "{} part of {} is off {} by {} units".format(
-            name, text[:60], mpmath.nstr(want, 20), mpmath.nstr(abs(got - want) / unit, 3))
 
 
 def part_bits(precision):
@@ -51,8 +35,9 @@ def check(expression, values, exact, precision):
         with mpmath.workprec(part_bits(precision)):
             return +mpmath.mpf(number)
 
-    with oracle(precision), mpmath.workdps(precision + EXTRA_DIGITS):
-        assert_within_last_digit(text, exact(read), precision)
+    with oracle(precision, LAST_DIGIT_GUARD):
+        expected = exact(read)
+    assert_within_last_digit(text, expected, precision)
 
 
 @pytest.mark.parametrize("precision", PRECISIONS)

@@ -9,16 +9,10 @@ same numbers.
 import mpmath
 import pytest
 
-from conftest import GUARD_DIGITS, oracle, run_isolated
+from conftest import LAST_DIGIT_GUARD, assert_within_last_digit, oracle, run_isolated
 from ostrel import Ostrel
 
 PRECISIONS = (16, 64, 1024, 8192)
-ORACLE_GUARD = 40
-
-
-def high_precision(precision):
-    """mpmath at ORACLE_GUARD digits beyond `precision`."""
-    return oracle(precision + ORACLE_GUARD - GUARD_DIGITS)
 
 # expression, value of x, the oracle's function of x
 CASES = [
@@ -64,21 +58,10 @@ CASES = [
 
 def oracle_value(function, value, precision):
     # The argument keeps every bit of its decimal value (1e100 needs 233).
-    with mpmath.workdps(precision + ORACLE_GUARD + 200):
+    with mpmath.workdps(precision + LAST_DIGIT_GUARD + 200):
         x = mpmath.mpf(value)
-    with high_precision(precision):
+    with oracle(precision, LAST_DIGIT_GUARD):
         return function(x)
-
-
-def assert_within_one_ulp(text, expected, precision):
-    """`text`, a result printed with `precision` significant digits, is
-    `expected` to one unit in its last place."""
-    with high_precision(precision):
-        actual = mpmath.mpf(text)
-        unit = mpmath.mpf(10) ** (int(mpmath.floor(mpmath.log10(abs(actual)))) - precision + 1)
-        error = abs(actual - expected)
-        assert error <= unit, "{} is off by {} units in the last place".format(
-            text[:60], mpmath.nstr(error / unit, 5))
 
 
 @pytest.mark.parametrize("precision", PRECISIONS)
@@ -86,7 +69,7 @@ def assert_within_one_ulp(text, expected, precision):
                          ids=["{}@{}".format(e, v[:20]) for e, v, _ in CASES])
 def test_function_to_the_last_digit(expression, value, function, precision):
     text = Ostrel(expression, precision).get({"x": value}, precision)
-    assert_within_one_ulp(text, oracle_value(function, value, precision), precision)
+    assert_within_last_digit(text, oracle_value(function, value, precision), precision)
 
 
 @pytest.mark.parametrize("precision", (16, 1024))
@@ -95,7 +78,7 @@ def test_every_digit_the_type_holds(precision):
     text = Ostrel("exp(x)", precision).get({"x": "1.7"})
     digits = len(text.replace(".", "").lstrip("0"))
     assert digits > precision
-    assert_within_one_ulp(text, oracle_value(mpmath.exp, "1.7", digits), digits)
+    assert_within_last_digit(text, oracle_value(mpmath.exp, "1.7", digits), digits)
 
 
 @pytest.mark.parametrize("expression, value, expected", [
@@ -110,10 +93,10 @@ def test_results_beyond_the_ordinary_stay_the_librarys(expression, value, expect
 
 def test_results_near_the_end_of_the_exponent_range():
     # exp(154000000) is about 10^66881127, inside the decimal range (10^67108864).
-    with high_precision(16):
+    with oracle(16, LAST_DIGIT_GUARD):
         expected = mpmath.exp(mpmath.mpf(154000000))
     text = Ostrel("exp(x)", 16).get({"x": "154000000"}, 16)
-    assert_within_one_ulp(text, expected, 16)
+    assert_within_last_digit(text, expected, 16)
 
 
 def test_derivative_uses_the_same_functions():
@@ -121,7 +104,7 @@ def test_derivative_uses_the_same_functions():
     precision = 1024
     text = Ostrel("sin(x)*sin(x)", precision).get_derivative(
         "x", {"x": "1e50"}, precision)
-    assert_within_one_ulp(text, oracle_value(lambda x: mpmath.sin(2 * x), "1e50", precision),
+    assert_within_last_digit(text, oracle_value(lambda x: mpmath.sin(2 * x), "1e50", precision),
                           precision - 2)
 
 

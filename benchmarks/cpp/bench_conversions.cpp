@@ -5,31 +5,17 @@
 //   cmake -S . -B build/bench -DOSTREL_BUILD_BENCHMARKS=ON -DOSTREL_BUILD_MODULE=OFF
 //   cmake --build build/bench --target bench_conversions
 //   build/bench/benchmarks/cpp/bench_conversions
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include <mpfr.h>
 
 #include "eval_real/treecalc.hpp"
+#include "per_call.hpp"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-// Seconds per call of f, repeated for about a fifth of a second.
-template <class F>
-double per_call(F&& f) {
-    long calls = 0;
-    const auto start = clock_type::now();
-    double elapsed = 0;
-    do {
-        for (int k = 0; k < 4; ++k) f();
-        calls += 4;
-        elapsed = std::chrono::duration<double>(clock_type::now() - start).count();
-    } while (elapsed < 0.2);
-    return elapsed / static_cast<double>(calls);
-}
+using ostrel_bench::per_call;
 
 volatile int sink = 0;
 

@@ -5,30 +5,16 @@
 //   cmake -S . -B build/bench -DOSTREL_BUILD_BENCHMARKS=ON -DOSTREL_BUILD_MODULE=OFF
 //   cmake --build build/bench --target bench_overhead
 //   build/bench/benchmarks/cpp/bench_overhead
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "eval_real/treecalc.hpp"
+#include "per_call.hpp"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-// Seconds per call of f, repeated for about a quarter of a second.
-template <class F>
-double per_call(F&& f) {
-    long calls = 0;
-    const auto start = clock_type::now();
-    double elapsed = 0;
-    do {
-        for (int k = 0; k < 8; ++k) f();
-        calls += 8;
-        elapsed = std::chrono::duration<double>(clock_type::now() - start).count();
-    } while (elapsed < 0.25);
-    return elapsed / static_cast<double>(calls);
-}
+using ostrel_bench::per_call;
 
 template <class T>
 volatile bool sink = false;

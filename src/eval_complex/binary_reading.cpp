@@ -48,40 +48,63 @@ std::int64_t exponent_value(const char* first, const char* last, bool negative) 
     return negative ? -value : value;
 }
 
+// A number text in the library's grammar: a sign, then a special word, or
+// digits, a point, digits and an exponent, each optional.
+struct number_text {
+    bool valid = false;
+    bool special = false;  // nan or inf
+    const char* integer_first = nullptr;
+    const char* integer_last = nullptr;
+    const char* fraction_first = nullptr;
+    const char* fraction_last = nullptr;
+    const char* exponent_first = nullptr;
+    const char* exponent_last = nullptr;
+    bool exponent_negative = false;
+
+    std::int64_t exponent() const { return exponent_value(exponent_first, exponent_last, exponent_negative); }
+};
+
+number_text scan_number_text(const char* s) {
+    number_text parts;
+    if (*s == '-' || *s == '+') ++s;
+    if (is_special_word(s)) {
+        parts.valid = parts.special = true;
+        return parts;
+    }
+    parts.integer_first = s;
+    parts.integer_last = s = skip_digits(s);
+    if (*s == '.') ++s;
+    parts.fraction_first = s;
+    parts.fraction_last = s = skip_digits(s);
+    parts.exponent_first = parts.exponent_last = s;
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        parts.exponent_negative = *s == '-';
+        if (*s == '-' || *s == '+') ++s;
+        parts.exponent_first = s;
+        parts.exponent_last = s = skip_digits(s);
+    }
+    parts.valid = *s == '\0';
+    return parts;
+}
+
 }  // namespace
 
 std::string binary_reading_text(const char* text) {
-    // The library's grammar: a sign, then a special word, or digits, a
-    // point, digits and an exponent, each optional.
-    const char* s = text;
-    const bool has_sign = *s == '-' || *s == '+';
-    if (has_sign) ++s;
-    if (is_special_word(s)) return text;
-    const char* const integer_first = s;
-    const char* const integer_last = skip_digits(s);
-    s = integer_last;
-    if (*s == '.') ++s;
-    const char* const fraction_first = s;
-    const char* const fraction_last = skip_digits(s);
-    s = fraction_last;
-    const char* exponent_first = s;
-    const char* exponent_last = s;
-    bool exponent_negative = false;
-    if (*s == 'e' || *s == 'E') {
-        ++s;
-        exponent_negative = *s == '-';
-        if (*s == '-' || *s == '+') ++s;
-        exponent_first = s;
-        exponent_last = skip_digits(s);
-        s = exponent_last;
-    }
-    if (*s != '\0') {
+    const number_text parts = scan_number_text(text);
+    if (!parts.valid) {
         throw std::runtime_error("Unable to parse string as a valid floating point number.");
     }
+    if (parts.special) return text;
+    const bool has_sign = text[0] == '-' || text[0] == '+';
+    const char* const integer_first = parts.integer_first;
+    const char* const integer_last = parts.integer_last;
+    const char* const fraction_first = parts.fraction_first;
+    const char* const fraction_last = parts.fraction_last;
 
     const char* const integer_lead = skip_zeros(integer_first, integer_last);
-    const char* const exponent_lead = skip_zeros(exponent_first, exponent_last);
-    if (static_cast<std::size_t>(exponent_last - exponent_lead) <= max_safe_exponent_digits &&
+    const char* const exponent_lead = skip_zeros(parts.exponent_first, parts.exponent_last);
+    if (static_cast<std::size_t>(parts.exponent_last - exponent_lead) <= max_safe_exponent_digits &&
         static_cast<std::size_t>(integer_last - integer_lead) <= max_read_digits) {
         return text;
     }
@@ -104,8 +127,7 @@ std::string binary_reading_text(const char* text) {
     if (digits.empty()) return "0";  // the library reads every zero as +0
     if (digits.size() > max_read_digits) digits.resize(max_read_digits);
 
-    const std::int64_t scale =
-        point + exponent_value(exponent_first, exponent_last, exponent_negative);
+    const std::int64_t scale = point + parts.exponent();
     std::string result = has_sign ? std::string(1, text[0]) : std::string();
     if (scale > exponent_bound) return result + "1e" + std::to_string(exponent_bound);
     if (scale < -exponent_bound) return result + "1e-" + std::to_string(exponent_bound);
@@ -115,35 +137,18 @@ std::string binary_reading_text(const char* text) {
 
 bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
                         long long max_exponent) {
-    const char* s = text.c_str();
+    const number_text parts = scan_number_text(text.c_str());
+    if (!parts.valid || parts.special) return false;
     digits.clear();
-    if (*s == '-') digits += '-';
-    if (*s == '-' || *s == '+') ++s;
-    const std::size_t first_digit = digits.size();
-    bool after_point = false;
-    long long fraction_digits = 0;
-    for (;; ++s) {
-        if (is_digit(*s)) {
-            if (*s != '0' || digits.size() > first_digit) digits += *s;  // no leading zeros
-            if (after_point) ++fraction_digits;
-        } else if (*s == '.' && !after_point) {
-            after_point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits.size() == first_digit) return false;  // zero, or a special word
-    long long scale = 0;
-    if (*s == 'e' || *s == 'E') {
-        ++s;
-        const bool negative = *s == '-';
-        if (*s == '-' || *s == '+') ++s;
-        const char* const exponent_first = s;
-        s = skip_digits(s);
-        scale = exponent_value(exponent_first, s, negative);
-    }
-    if (*s != '\0') return false;
-    exponent = scale - fraction_digits;
+    if (text[0] == '-') digits += '-';
+    const char* const integer_lead = skip_zeros(parts.integer_first, parts.integer_last);
+    digits.append(integer_lead, parts.integer_last);
+    digits.append(integer_lead != parts.integer_last
+                      ? parts.fraction_first
+                      : skip_zeros(parts.fraction_first, parts.fraction_last),
+                  parts.fraction_last);
+    if (digits.empty() || digits == "-") return false;  // zero
+    exponent = parts.exponent() - (parts.fraction_last - parts.fraction_first);
     const long long bound = max_exponent + 4 * static_cast<long long>(digits.size());
     return exponent <= bound && exponent >= -bound;
 }

@@ -65,34 +65,30 @@ bool arc_tangent::atan(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
     return true;
 }
 
-bool arc_tangent::asin(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
-    // asin x = atan(x / sqrt((1 - x)(1 + x))), with 1 - x and 1 + x exact.
+bool arc_tangent::root_of_distances(mpfr_srcptr x, mpfr_prec_t bits, combination combine) {
     if (mpfr_cmpabs_ui(x, 1) >= 0 || bits > max_series_arc_bits) return false;
     const mpfr_prec_t exact = mpfr_get_prec(x) + 2;
     mpfr_set_prec(one_minus_, exact);
     mpfr_set_prec(one_plus_, exact);
     mpfr_ui_sub(one_minus_, 1, x, MPFR_RNDN);
     mpfr_add_ui(one_plus_, x, 1, MPFR_RNDN);
-    mpfr_mul(one_minus_, one_minus_, one_plus_, MPFR_RNDN);  // rounded to the argument's bits
+    combine(one_minus_, one_minus_, one_plus_, MPFR_RNDN);  // rounded to the argument's bits
     mpfr_prec_round(one_minus_, bits + extra_bits, MPFR_RNDN);
     mpfr_sqrt(one_minus_, one_minus_, MPFR_RNDN);
+    return true;
+}
+
+bool arc_tangent::asin(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
+    // asin x = atan(x / sqrt((1 - x)(1 + x)))
+    if (!root_of_distances(x, bits, mpfr_mul)) return false;
     mpfr_set_prec(one_plus_, bits + extra_bits);
     mpfr_div(one_plus_, x, one_minus_, MPFR_RNDN);
     return atan(y, one_plus_, bits);
 }
 
 bool arc_tangent::acos(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
-    // acos x = 2 atan(sqrt((1 - x) / (1 + x))), with 1 - x and 1 + x exact.
-    if (mpfr_cmpabs_ui(x, 1) >= 0 || bits > max_series_arc_bits) return false;
-    const mpfr_prec_t exact = mpfr_get_prec(x) + 2;
-    mpfr_set_prec(one_minus_, exact);
-    mpfr_set_prec(one_plus_, exact);
-    mpfr_ui_sub(one_minus_, 1, x, MPFR_RNDN);
-    mpfr_add_ui(one_plus_, x, 1, MPFR_RNDN);
-    mpfr_div(one_minus_, one_minus_, one_plus_, MPFR_RNDN);  // at the argument's bits
-    mpfr_prec_round(one_minus_, bits + extra_bits, MPFR_RNDN);
-    mpfr_sqrt(one_minus_, one_minus_, MPFR_RNDN);
-    if (!atan(y, one_minus_, bits)) return false;
+    // acos x = 2 atan(sqrt((1 - x) / (1 + x)))
+    if (!root_of_distances(x, bits, mpfr_div) || !atan(y, one_minus_, bits)) return false;
     mpfr_mul_2ui(y, y, 1, MPFR_RNDN);
     return true;
 }

@@ -31,6 +31,12 @@ public:
     bool acos(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
 
 private:
+    using combination = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+    // sqrt(combine(1 - x, 1 + x)) into one_minus_, at `bits` and a few more,
+    // from 1 - x and 1 + x exact; false where the series does not serve.
+    bool root_of_distances(mpfr_srcptr x, mpfr_prec_t bits, combination combine);
+
     mpfr_t sine_, cosine_, ratio_, square_, term_, sum_, one_minus_, one_plus_;
 };
 

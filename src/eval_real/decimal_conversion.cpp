@@ -46,44 +46,67 @@ int decimal_conversion::read(mpfr_ptr x, const char* digits, long long exponent)
     return ternary;
 }
 
+fraction_part decimal_conversion::scale(long long fives, long long twos) {
+    if (fives >= 0) {
+        mpz_mul(mantissa_, mantissa_, round_power_.get(static_cast<unsigned long>(fives)));
+        if (twos >= 0) {
+            mpz_mul_2exp(mantissa_, mantissa_, static_cast<mp_bitcnt_t>(twos));
+            return fraction_part::below_half;
+        }
+        // A division by 2^k: the bits shifted out are the fraction.
+        const auto k = static_cast<mp_bitcnt_t>(-twos);
+        const bool half_bit = mpz_tstbit(mantissa_, k - 1) != 0;
+        const bool bits_below_half = half_bit && mpz_scan1(mantissa_, 0) < k - 1;
+        mpz_tdiv_q_2exp(mantissa_, mantissa_, k);
+        if (!half_bit) return fraction_part::below_half;
+        return bits_below_half ? fraction_part::above_half : fraction_part::half;
+    }
+    mpz_set(divisor_, round_power_.get(static_cast<unsigned long>(-fives)));
+    if (twos >= 0) {
+        mpz_mul_2exp(mantissa_, mantissa_, static_cast<mp_bitcnt_t>(twos));
+    } else {
+        mpz_mul_2exp(divisor_, divisor_, static_cast<mp_bitcnt_t>(-twos));
+    }
+    // Twice the remainder against the divisor.
+    mpz_tdiv_qr(mantissa_, remainder_, mantissa_, divisor_);
+    mpz_mul_2exp(remainder_, remainder_, 1);
+    const int against_half = mpz_cmp(remainder_, divisor_);
+    if (against_half < 0) return fraction_part::below_half;
+    return against_half == 0 ? fraction_part::half : fraction_part::above_half;
+}
+
+namespace {
+
+// The decimal digits of a non-negative integer; returns how many.
+template <class Buffer>
+std::size_t write_digits(mpz_srcptr number, Buffer& digits) {
+    digits.resize(mpz_sizeinbase(number, 10) + 2);
+    mpz_get_str(&digits[0], 10, number);
+    return std::strlen(&digits[0]);
+}
+
+}  // namespace
+
 std::size_t decimal_conversion::round(mpfr_srcptr y, long long order, std::size_t count,
-                                    std::vector<char>& digits) {
-    // |y| = m 2^f, so |y| 10^s = m 5^s 2^(f+s).
+                                      std::vector<char>& digits) {
+    // |y| = m 2^f, so |y| 10^s = m 5^s 2^(f+s); to nearest, ties to even.
     const long long s = static_cast<long long>(count) - 1 - order;
     const long long f = mpfr_get_z_2exp(mantissa_, y);
     mpz_abs(mantissa_, mantissa_);
-    const long long twos = f + s;
-    if (s >= 0) {
-        mpz_mul(mantissa_, mantissa_, round_power_.get(static_cast<unsigned long>(s)));
-        if (twos >= 0) {
-            mpz_mul_2exp(mantissa_, mantissa_, static_cast<mp_bitcnt_t>(twos));
-        } else {
-            // A division by 2^k: the bits shifted out decide the rounding.
-            const auto k = static_cast<mp_bitcnt_t>(-twos);
-            const bool half_bit = mpz_tstbit(mantissa_, k - 1) != 0;
-            const bool below_half = half_bit && mpz_scan1(mantissa_, 0) < k - 1;
-            mpz_tdiv_q_2exp(mantissa_, mantissa_, k);
-            if (half_bit && (below_half || mpz_odd_p(mantissa_))) mpz_add_ui(mantissa_, mantissa_, 1);
-        }
-    } else {
-        mpz_set(divisor_, round_power_.get(static_cast<unsigned long>(-s)));
-        if (twos >= 0) {
-            mpz_mul_2exp(mantissa_, mantissa_, static_cast<mp_bitcnt_t>(twos));
-        } else {
-            mpz_mul_2exp(divisor_, divisor_, static_cast<mp_bitcnt_t>(-twos));
-        }
-        // To nearest, ties to even: twice the remainder against the divisor.
-        mpz_tdiv_qr(mantissa_, remainder_, mantissa_, divisor_);
-        mpz_mul_2exp(remainder_, remainder_, 1);
-        const int against_half = mpz_cmp(remainder_, divisor_);
-        if (against_half > 0 || (against_half == 0 && mpz_odd_p(mantissa_))) {
-            mpz_add_ui(mantissa_, mantissa_, 1);
-        }
+    const fraction_part rest = scale(s, f + s);
+    if (rest == fraction_part::above_half || (rest == fraction_part::half && mpz_odd_p(mantissa_))) {
+        mpz_add_ui(mantissa_, mantissa_, 1);
     }
+    return write_digits(mantissa_, digits);
+}
 
-    digits.resize(mpz_sizeinbase(mantissa_, 10) + 2);
-    mpz_get_str(digits.data(), 10, mantissa_);
-    return std::strlen(digits.data());
+fraction_part decimal_conversion::truncated_digits(const void* limbs, std::size_t count,
+                                                   std::size_t limb_size, long long fives,
+                                                   long long twos, std::string& digits) {
+    mpz_import(mantissa_, count, -1, limb_size, 0, 0, limbs);
+    const fraction_part rest = scale(fives, twos);
+    digits.resize(write_digits(mantissa_, digits));
+    return rest;
 }
 
 }  // namespace ostrel

@@ -7,12 +7,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <gmp.h>
 #include <mpfr.h>
 
 namespace ostrel {
+
+// How the fraction that an integer quotient drops compares with one half.
+enum class fraction_part { below_half, half, above_half };
 
 class decimal_conversion {
 public:
@@ -33,7 +37,17 @@ public:
     // y is finite and not zero.
     std::size_t round(mpfr_srcptr y, long long order, std::size_t count, std::vector<char>& digits);
 
+    // Writes into `digits` the integer part of m * 5^fives * 2^twos, where m
+    // is the unsigned integer of `count` limbs of `limb_size` bytes, least
+    // significant first ("0" when it is zero), and returns how the rest of it
+    // compares with one half.
+    fraction_part truncated_digits(const void* limbs, std::size_t count, std::size_t limb_size,
+                                   long long fives, long long twos, std::string& digits);
+
 private:
+    // Replaces the mantissa by the integer part of mantissa * 5^fives * 2^twos.
+    fraction_part scale(long long fives, long long twos);
+
     // 5^exponent, kept for the next call that asks for the same power.
     struct power_of_five {
         power_of_five() { mpz_init_set_ui(value, 1); }

@@ -24,11 +24,12 @@ T computed_by_mpfr(real_function f, T x, LibraryFunction library_function) {
 // finite exponent that the library's pow would not take by its exact
 // repeated multiplication (an integer below 2^63 in magnitude).
 template <class T>
-bool is_mpfr_power(const T& base, const T& exponent) {
+bool is_mpfr_power(const T& base, const T& exponent, const T& one) {
     static const T integer_path_bound = T(std::uint64_t{1} << 63);
-    static const T one = T(1);
-    if (!boost::multiprecision::isfinite(base) || !boost::multiprecision::isfinite(exponent) || base.sign() <= 0) return false;
-    if (base == one) return false;
+    if (!boost::multiprecision::isfinite(base) || !boost::multiprecision::isfinite(exponent) ||
+        base.sign() <= 0 || base == one) {
+        return false;
+    }
     return !(abs(exponent) < integer_path_bound && trunc(exponent) == exponent);
 }
 

@@ -129,7 +129,10 @@ T treecalc<T>::op_multiply(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_power(T left, T right) {
-    if (is_mpfr_power(left, right) && mpfr_power(decimal_fields_of(left), decimal_fields_of(right))) return left;
+    if (is_mpfr_power(left, right, one_constant) &&
+        mpfr_power(decimal_fields_of(left), decimal_fields_of(right))) {
+        return left;
+    }
     return pow(left, right);
 }
 

@@ -17,7 +17,7 @@
 
 #include "../numbers/numbers.hpp"  // the library with its writer helpers
 
-#include "scaled_digits.hpp"
+#include "../eval_real/decimal_conversion.hpp"
 
 namespace ostrel {
 
@@ -58,8 +58,8 @@ std::string library_part_text(const Part& part, std::streamsize digits, std::ios
         const std::intmax_t shift =
             static_cast<std::intmax_t>(backend::bit_count) - exponent - 1 - power10;
         const auto& mantissa = number.bits();
-        rest = scaled_digits(mantissa.limbs(), mantissa.size(), sizeof(*mantissa.limbs()), shift,
-                             power10, s);
+        rest = shared_decimal_conversion().truncated_digits(
+            mantissa.limbs(), mantissa.size(), sizeof(*mantissa.limbs()), power10, -shift, s);
         const std::intmax_t digits_got = s == "0" ? 0 : static_cast<std::intmax_t>(s.size());
         if (digits_got == digits_wanted) break;
         base10_exp += digits_got - digits_wanted;
