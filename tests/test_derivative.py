@@ -399,6 +399,24 @@ def test_mended_derivatives(expression, variable, values, expected):
     assert parse_result(derivative(expression, variable, values)) == expected
 
 
+# Arguments a hair from +-1, where 1 - a*a cancels: the derivative is
+# +-1/sqrt((1 - a)(1 + a)), about 7.0711e41 at a = 0.(84 nines).
+NEAR_ONE = [(precision, sign + "0." + "9" * nines)
+            for precision, nines in ((16, 30), (16, 33), (64, 84), (64, 80), (1024, 1000))
+            for sign in ("", "-")]
+
+
+@pytest.mark.parametrize("function, slope", [("asin", 1), ("acos", -1)])
+@pytest.mark.parametrize("precision, value", NEAR_ONE, ids=lambda v: str(v)[:12])
+def test_arc_derivatives_next_to_one(function, slope, precision, value):
+    text = ostrel.Ostrel(function + "(x)", precision).get_derivative("x", {"x": value})
+    with oracle(precision, len(value) * 2):
+        a = mpmath.mpf(value)
+        expected = slope / mpmath.sqrt(1 - a * a)
+    with oracle(precision):
+        assert_close(text, expected, precision, lost_digits=2)
+
+
 # --- values against mpmath -----------------------------------------------------
 
 X, Y = "0.7", "1.3"

@@ -126,3 +126,149 @@ def test_no_memory_is_kept_per_call():
         print(after - before)
     """, timeout=120)
     assert int(output) < 2048  # kilobytes
+
+
+def held_digits(precision, order):
+    """The digits that the decimal type holds for a number of decimal order `order`: the
+    leading limb of eight digits holds order mod 8 + 1 of them."""
+    full = len(Ostrel("x", precision).get({"x": "1." + "1" * 9000})) - 2
+    return order % 8 + 1 + full
+
+
+# Results a hair below a power of 10^8, the limb base: they round once onto the
+# finer grid of the limb below, not up to the power itself.
+@pytest.mark.parametrize("expression, value, function, precision", [
+    ("exp(x)", "-1e-85", mpmath.exp, 64),
+    ("cos(x)", "1e-42", mpmath.cos, 64),
+    ("exp(x)", "-1e-37", mpmath.exp, 16),
+    ("sqrt(x)", "9999999999999999", mpmath.sqrt, 16),
+    ("x^0.5", "99999999999999999999999999999999", mpmath.sqrt, 16),
+    ("exp(x)", "-1e-1030", mpmath.exp, 1024),
+])
+def test_results_just_below_a_power_of_the_limb_base(expression, value, function, precision):
+    text = Ostrel(expression, precision).get({"x": value})
+    expected = oracle_value(function, value, held_digits(precision, 8))
+    order = int(mpmath.floor(mpmath.log10(expected)))
+    assert_within_last_digit(text, expected, held_digits(precision, order))
+
+
+def test_results_just_below_one_are_not_one():
+    assert Ostrel("exp(x)", 64).get({"x": "-1e-85"}) == "0." + "9" * 85
+    assert Ostrel("cos(x)", 64).get({"x": "1e-42"}) == "0." + "9" * 84 + "5"
+
+
+# Powers whose results lie near the bottom of the decimal range (10^-67108864),
+# with every digit the type holds.
+@pytest.mark.parametrize("precision", PRECISIONS)
+@pytest.mark.parametrize("base, exponent", [
+    ("1e-67108863", "0.9999999999"),
+    ("1e-67108860", "0.9999999999"),
+    ("3e-33554432", "2.0000000001"),
+])
+def test_powers_near_the_bottom_of_the_range(base, exponent, precision):
+    text = Ostrel("x^y", precision).get({"x": base, "y": exponent})
+    with oracle(precision, LAST_DIGIT_GUARD + 20):
+        expected = mpmath.mpf(base) ** mpmath.mpf(exponent)
+    order = int(mpmath.floor(mpmath.log10(expected)))
+    assert_within_last_digit(text, expected, held_digits(precision, order))
+
+
+# Integer exponents of 2^32 and more go to MPFR: the library's repeated
+# multiplication would lose about 0.3 digits per bit of the exponent.
+@pytest.mark.parametrize("precision", (16, 24, 64, 1024))
+@pytest.mark.parametrize("exponent", [
+    str(2 ** 32 + 1), str(2 ** 60 + 12345), "1152921504606846977", str(2 ** 63 - 1),
+    str(-(2 ** 62) - 3),
+])
+def test_large_integer_exponents_to_every_digit(exponent, precision):
+    base = "1.0000000000000000001307655"
+    text = Ostrel("x^y", precision).get({"x": base, "y": exponent})
+    with oracle(precision, LAST_DIGIT_GUARD + 40):
+        expected = mpmath.mpf(base) ** int(exponent)
+    assert_within_last_digit(text, expected, held_digits(precision, 0))
+
+
+# A negative base with an integer exponent beyond the library's repeated
+# multiplication: |x|^y, negative for an odd y.
+ODD_1E30 = "1" + "0" * 29 + "1"
+@pytest.mark.parametrize("base, exponent, expected", [
+    ("-1", "1e30", "1"),
+    ("-1", "-1e30", "1"),
+    ("-1", ODD_1E30, "-1"),
+    ("-1", "-" + ODD_1E30, "-1"),
+    ("-1", "4294967297", "-1"),
+    ("-2", "1e30", "inf"),
+    ("-2", ODD_1E30, "-inf"),
+    ("-2", "-1e30", "0"),
+    ("-0.5", ODD_1E30, "0"),
+    ("-0.5", "-" + ODD_1E30, "-inf"),
+    ("-1e-67108863", "9999999999", "0"),
+])
+def test_negative_bases_with_huge_integer_exponents(base, exponent, expected):
+    for precision in (16, 32, 1024):
+        assert Ostrel("x^y", precision).get({"x": base, "y": exponent}) == expected
+
+
+@pytest.mark.parametrize("precision", (16, 64, 1024))
+@pytest.mark.parametrize("base, exponent", [
+    ("-1.0000000001", "1000000000001"),
+    ("-1.0000000001", "1000000000000"),
+    ("-0.99999999999", "-123456789012345"),
+])
+def test_negative_bases_with_huge_integer_exponents_against_mpmath(base, exponent, precision):
+    text = Ostrel("x^y", precision).get({"x": base, "y": exponent}, precision)
+    with oracle(precision, LAST_DIGIT_GUARD + 20):
+        expected = mpmath.mpf(base) ** int(exponent)
+    assert_within_last_digit(text, expected, precision)
+
+
+# Powers beyond either end of the decimal range, decided from the exponents
+# without the costly conversions (benchmarks/bench_huge_arguments.py times them).
+@pytest.mark.parametrize("precision", (16, 8192))
+@pytest.mark.parametrize("expression, values, expected", [
+    ("x^y", {"x": "10", "y": "1e67108864"}, "inf"),
+    ("x^y", {"x": "10", "y": "-1e67108864"}, "0"),
+    ("x^y", {"x": "1e67108864", "y": "1.5"}, "inf"),
+    ("x^y", {"x": "1e-67108800", "y": "1.5"}, "0"),
+    ("x^x", {"x": "9.99999999e67108864"}, "inf"),
+    ("x^y", {"x": "1.0000001", "y": "1e30"}, "inf"),
+    ("x^y", {"x": "0.9999999", "y": "1e30"}, "0"),
+])
+def test_powers_beyond_the_range(expression, values, expected, precision):
+    assert Ostrel(expression, precision).get(values) == expected
+
+
+# sin, cos and tan of 10^1300000, beyond the 2^(2^22) up to which the
+# library's functions answered them right, from mpmath at 1300200 digits:
+#   x = mpf(10)**1300000; r = x % (2*pi); then sin(r), cos(r), tan(r) at 80 digits
+# (about two minutes of mpmath, so the values are written out here).
+HUGE_ARGUMENT = "1e1300000"
+AT_HUGE_ARGUMENT = {
+    "sin": "0.92679639214606199164748531342577605287616683060290198038103391262929005190485717",
+    "cos": "0.37556417228623243934233672927686595760716918073042810204214782254387934622550559",
+    "tan": "2.467744424352899896403068566485315043921596422555613104611488973753101365498879",
+}
+
+
+@pytest.mark.parametrize("precision", (16, 64))
+@pytest.mark.parametrize("function", sorted(AT_HUGE_ARGUMENT))
+def test_huge_arguments_are_reduced(function, precision):
+    text = Ostrel(function + "(x)", precision).get({"x": HUGE_ARGUMENT}, precision)
+    with oracle(precision, LAST_DIGIT_GUARD):
+        assert_within_last_digit(text, mpmath.mpf(AT_HUGE_ARGUMENT[function]), precision)
+
+
+REDUCTION_BOUND = ("The argument of {} is too large: sin, cos and tan take real arguments "
+                   "below 1e4000000 in magnitude")
+
+
+@pytest.mark.parametrize("function", ["sin", "cos", "tan"])
+@pytest.mark.parametrize("value", ["1e4000000", "-1e4000000", "9.99999999e67108864"])
+def test_reduction_bound(function, value):
+    for precision in (16, 8192):
+        with pytest.raises(ValueError) as failure:
+            Ostrel(function + "(x)", precision).get({"x": value})
+        assert str(failure.value) == REDUCTION_BOUND.format(function)
+    with pytest.raises(ValueError) as failure:
+        Ostrel("sin(x)", 64).get_derivative("x", {"x": value})
+    assert str(failure.value) == REDUCTION_BOUND.format("cos")

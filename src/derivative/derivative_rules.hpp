@@ -16,6 +16,14 @@
 
 namespace ostrel {
 
+// 1 - a*a as (1 - a)(1 + a): near a = +-1 the square would cancel against 1,
+// while 1 - a and 1 + a are exact there in binary. A number type whose
+// differences are not exact there specializes this.
+template <class T>
+struct one_minus_square {
+    static T of(const T& a, const T& one) { return (one - a) * (one + a); }
+};
+
 template <class Node>
 struct derivative_rules {
     using T = typename Node::number_type;
@@ -105,11 +113,11 @@ struct derivative_rules {
     }
 
 private:
-    // sqrt(1 - a*a), refused with `message` where a*a is one.
+    // sqrt(1 - a*a), refused with `message` where it is zero.
     static T root_of_one_minus_square(const T& a, const char* message) {
-        const T square = a * a;
-        if (square == Node::one_constant) throw std::invalid_argument(message);
-        return Node::fn_sqrt(Node::one_constant - square);
+        const T complement = one_minus_square<T>::of(a, Node::one_constant);
+        if (complement == Node::zero_constant) throw std::invalid_argument(message);
+        return Node::fn_sqrt(complement);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,6 @@ namespace {
 // more, into decimal, and these keep that rounding right but for ties far
 // below the last digit.
 constexpr mpfr_prec_t guard_bits = 24;
-
-// sin, cos and tan of an argument of 2^max_reduction_exponent or more are
-// left to the library: reducing it would take pi to that many bits.
-constexpr mpfr_exp_t max_reduction_exponent = mpfr_exp_t{1} << 22;
 
 // exp of an argument of 2^28 or more in magnitude (binary exponent 29 and
 // up) leaves the decimal type's range, which ends near 10^(2^26).
@@ -134,16 +131,20 @@ std::size_t rounded_digits(mpfr_srcptr y, long long order, std::size_t count, wo
     return count - 1;
 }
 
+// How a binary result went into the decimal type.
+enum class decimal_write { written, too_large, too_small, failed };
+
+// Digits in the leading limb of a decimal number of order of magnitude `order`.
+std::size_t leading_digits(long long order) { return static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1; }
+
 // Rounds the finite, non-zero `y` once into the decimal number behind `x`: as
 // many digits as its limbs hold, the leading limb holding the digits of the
-// order of magnitude modulo 8. Returns false, leaving `x` unchanged, when the
-// result lies outside the decimal type's exponent range.
-bool write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
+// order of magnitude modulo 8. Leaves `x` unchanged unless it writes it.
+decimal_write write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
     // The decimal range ends near 2^(2^28) either way.
     constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
-    if (mpfr_get_exp(y) > beyond_decimal_range || mpfr_get_exp(y) < -beyond_decimal_range) {
-        return false;
-    }
+    if (mpfr_get_exp(y) > beyond_decimal_range) return decimal_write::too_large;
+    if (mpfr_get_exp(y) < -beyond_decimal_range) return decimal_write::too_small;
     const std::size_t full_limbs_digits = 8 * static_cast<std::size_t>(x.count - 1);
 
     long binary_exponent = 0;
@@ -153,15 +154,29 @@ bool write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
 
     std::size_t leading = 0;
     for (int attempt = 0;; ++attempt) {
-        if (attempt == 3) return false;
-        leading = static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1;
+        if (attempt == 3) return decimal_write::failed;
+        leading = leading_digits(order);
         const std::size_t count = leading + full_limbs_digits;
         const std::size_t obtained = rounded_digits(y, order, count, work);
-        if (obtained == count) break;
+        if (obtained == count) {
+            if (leading != 1 || !is_power_of_ten(work.digits.data(), count)) break;
+            // 10^order on the grid of its own limbs; a y just below it lies on
+            // the grid of order - 1, eight digits finer, where it may round to
+            // less than 10^order.
+            const std::size_t finer_count = leading_digits(order - 1) + full_limbs_digits;
+            if (rounded_digits(y, order - 1, finer_count, work) == finer_count) {
+                --order;
+                leading = leading_digits(order);
+                break;
+            }
+            work.digits.assign(count, '0');
+            work.digits[0] = '1';
+            break;
+        }
         if (obtained == count + 1 && is_power_of_ten(work.digits.data(), obtained)) {
             // Rounded up to a power of ten: its digits serve at any length.
             ++order;
-            leading = static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1;
+            leading = leading_digits(order);
             work.digits.resize(leading + full_limbs_digits + 1);
             std::fill(work.digits.begin() + static_cast<std::ptrdiff_t>(obtained), work.digits.end(), '0');
             break;
@@ -169,10 +184,11 @@ bool write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
         order += obtained > count ? 1 : -1;  // the estimate of the order was one off
     }
 
+    // The library's smallest number, 10^-exponent_bound, has the exponent of
+    // the bound itself.
     const long long exponent = order - static_cast<long long>(leading - 1);
-    if (exponent <= -static_cast<long long>(x.exponent_bound) || exponent > x.exponent_bound) {
-        return false;
-    }
+    if (exponent > x.exponent_bound) return decimal_write::too_large;
+    if (exponent < -static_cast<long long>(x.exponent_bound)) return decimal_write::too_small;
     const char* at = work.digits.data();
     auto take = [&at](std::size_t length) {
         std::uint32_t limb = 0;
@@ -183,7 +199,7 @@ bool write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
     for (int k = 1; k < x.count; ++k) x.limbs[k] = take(8);
     *x.exponent = static_cast<std::int32_t>(exponent);
     *x.negative = mpfr_signbit(y) != 0;
-    return true;
+    return decimal_write::written;
 }
 
 using mpfr_unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
@@ -271,16 +287,36 @@ mpfr_exp_t amplification(real_function f, mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr
     return std::max<mpfr_exp_t>(bits, 0) + 1;
 }
 
-// Declines the arguments whose result the decimal type cannot hold, or that
-// would take MPFR unreasonably long, before any work is done.
+// Declines the arguments whose result the decimal type cannot hold before
+// any work is done.
 bool worth_computing(real_function f, mpfr_exp_t argument_exponent) {
+    return f != real_function::exp || argument_exponent <= max_exp_argument_exponent;
+}
+
+// The decimal order of magnitude of a finite, non-zero x.
+long long decimal_order(const decimal_fields& x) {
+    long long order = *x.exponent;
+    for (std::uint32_t leading = x.limbs[0]; leading >= 10; leading /= 10) ++order;
+    return order;
+}
+
+const char* function_name(real_function f) {
     switch (f) {
-        case real_function::exp: return argument_exponent <= max_exp_argument_exponent;
-        case real_function::sin:
-        case real_function::cos:
-        case real_function::tan: return argument_exponent <= max_reduction_exponent;
-        default: return true;
+        case real_function::sin: return "sin";
+        case real_function::cos: return "cos";
+        case real_function::tan: return "tan";
+        default: return "";
     }
+}
+
+// sin, cos and tan refuse, from the decimal exponent alone, the arguments
+// whose reduction would take MPFR too long.
+void check_reduction_bound(real_function f, const decimal_fields& x) {
+    if (f != real_function::sin && f != real_function::cos && f != real_function::tan) return;
+    if (decimal_order(x) < max_reduction_order) return;
+    throw std::invalid_argument(std::string("The argument of ") + function_name(f) +
+                                " is too large: sin, cos and tan take real arguments below 1e" +
+                                std::to_string(max_reduction_order) + " in magnitude");
 }
 
 // What the argument's rounding costs before anything is computed.
@@ -310,9 +346,67 @@ bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_scra
     return true;
 }
 
+
+// Whether the integer behind x is odd: the last digit of the limb that
+// stands for 10^0.
+bool is_odd_integer(const decimal_fields& x) {
+    const long long units_limb = *x.exponent / 8;
+    return units_limb >= 0 && units_limb < x.count && (x.limbs[units_limb] & 1u) != 0;
+}
+
+enum class range_place { below, unknown, above };
+
+// Where |base|^exponent lies when an estimate of log2 of it, exponent *
+// log2|base| to about 49 bits, already shows it beyond an end of the decimal
+// range; powers with a huge exponent are decided here before any costly
+// conversion. The texts of both are in the workspace.
+range_place power_range(const decimal_fields& base, const decimal_fields& exponent, workspace& work) {
+    const double top = static_cast<double>(base.exponent_bound + 8) * log2_of_10 + 1;  // the least beyond
+    const double bottom = -static_cast<double>(base.exponent_bound) * log2_of_10 - 1;
+    // |log2 y| < 10^(order_e + 1) * (|order_b| + 2) log2(10): far inside.
+    const double bound_of_log = std::pow(10.0, static_cast<double>(decimal_order(exponent) + 1)) *
+                                (static_cast<double>(std::llabs(decimal_order(base))) + 2) * log2_of_10;
+    if (bound_of_log < -bottom) return range_place::unknown;
+
+    constexpr mpfr_prec_t estimate_bits = 64;
+    constexpr mpfr_exp_t wanted_bits = 50;  // of log2|base|, relative to its size
+    const mpfr_prec_t max_base_bits = target_bits(base) + 2 * estimate_bits;
+    mpfr_ptr e = work.variables.at(exponent_slot, estimate_bits);
+    read_decimal(e, work.second_text, work);
+    mpfr_ptr log2_of_base = work.variables.at(result_slot, estimate_bits);
+    for (mpfr_prec_t bits = estimate_bits;;) {
+        mpfr_ptr b = work.variables.at(argument_slot, bits);
+        const bool exact = read_decimal(b, work.text, work) == 0;
+        mpfr_log2(log2_of_base, b, MPFR_RNDN);
+        if (mpfr_zero_p(log2_of_base)) {
+            if (exact) return range_place::unknown;  // |base| is 1
+        } else if (exact || mpfr_get_exp(log2_of_base) + bits - 3 >= wanted_bits) {
+            break;  // rounding b to `bits` moves log2 b by less than 2^(3 - bits)
+        }
+        if (bits >= max_base_bits) return range_place::unknown;
+        const mpfr_prec_t more = mpfr_zero_p(log2_of_base) ? 2 * bits : wanted_bits + 3 - mpfr_get_exp(log2_of_base);
+        bits = std::min(std::max(more, bits + estimate_bits), max_base_bits);
+    }
+    mpfr_mul(log2_of_base, log2_of_base, e, MPFR_RNDN);
+    if (mpfr_cmp_d(log2_of_base, top) > 0) return range_place::above;
+    if (mpfr_cmp_d(log2_of_base, bottom) < 0) return range_place::below;
+    return range_place::unknown;
+}
+
+power_result outcome_of(decimal_write written, power_result overflow) {
+    switch (written) {
+        case decimal_write::written: return power_result::written;
+        case decimal_write::too_large: return overflow;
+        case decimal_write::too_small: return power_result::underflow;
+        case decimal_write::failed: break;
+    }
+    return power_result::declined;
+}
+
 }  // namespace
 
 bool mpfr_evaluate(real_function f, decimal_fields x) {
+    check_reduction_bound(f, x);
     mpfr_session session;
     workspace& work = shared_workspace();
     const mpfr_prec_t target = target_bits(x);
@@ -344,10 +438,10 @@ bool mpfr_evaluate(real_function f, decimal_fields x) {
         argument = work.variables.at(argument_slot, argument_bits);
         inexact = read_decimal(argument, work.text, work);
     }
-    return write_decimal(result, x, work);
+    return write_decimal(result, x, work) == decimal_write::written;
 }
 
-bool mpfr_power(decimal_fields base, decimal_fields exponent) {
+power_result mpfr_power(decimal_fields base, decimal_fields exponent) {
     mpfr_session session;
     workspace& work = shared_workspace();
     const mpfr_prec_t target = target_bits(base);
@@ -358,6 +452,16 @@ bool mpfr_power(decimal_fields base, decimal_fields exponent) {
     decimal_text& exponent_text = work.second_text;
     write_decimal_text(base_text, base);
     write_decimal_text(exponent_text, exponent);
+    // A negative base comes with an integer exponent: |base|^exponent, signed.
+    const bool negative = *base.negative && is_odd_integer(exponent);
+    if (*base.negative) base_text.digits.erase(0, 1);
+    const power_result overflow = negative ? power_result::negative_overflow : power_result::overflow;
+    switch (power_range(base, exponent, work)) {
+        case range_place::above: return overflow;
+        case range_place::below: return power_result::underflow;
+        case range_place::unknown: break;
+    }
+
     mpfr_ptr b = work.variables.at(argument_slot, base_bits);
     mpfr_ptr e = work.variables.at(exponent_slot, exponent_bits);
     int base_inexact = read_decimal(b, base_text, work);
@@ -375,11 +479,13 @@ bool mpfr_power(decimal_fields base, decimal_fields exponent) {
 
     mpfr_ptr result = work.variables.at(result_slot, target);
     if (exponent_inexact == 0 && half_integer_power(result, b, e, work.variables)) {
-        return is_regular(result) && write_decimal(result, base, work);
+        return outcome_of(write_decimal(result, base, work), overflow);
     }
     for (int round = 0;; ++round) {
         mpfr_pow(result, b, e, MPFR_RNDN);
-        if (!is_regular(result)) return false;
+        if (mpfr_inf_p(result)) return overflow;
+        if (mpfr_zero_p(result)) return power_result::underflow;
+        if (mpfr_nan_p(result)) return power_result::declined;
         if (round == max_refinements) break;
         // d(log y) = e d(log b) + (e log b) d(log e), and |e log b| = |log y|.
         const mpfr_prec_t base_needed =
@@ -402,7 +508,8 @@ bool mpfr_power(decimal_fields base, decimal_fields exponent) {
             exponent_inexact = read_decimal(e, exponent_text, work);
         }
     }
-    return write_decimal(result, base, work);
+    if (negative) mpfr_neg(result, result, MPFR_RNDN);
+    return outcome_of(write_decimal(result, base, work), overflow);
 }
 
 }  // namespace ostrel

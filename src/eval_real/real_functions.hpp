@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "decimal_fields.hpp"
@@ -20,17 +21,37 @@ T computed_by_mpfr(real_function f, T x, LibraryFunction library_function) {
     return library_function(x);
 }
 
-// True where base^exponent goes to MPFR: a positive base other than 1 and a
-// finite exponent that the library's pow would not take by its exact
-// repeated multiplication (an integer below 2^63 in magnitude).
+// True where base^exponent goes to MPFR: a finite base other than 0 and 1, a
+// finite exponent, and either a positive base with an exponent that is not an
+// integer or an integer exponent of 2^32 or more in magnitude. Below that the
+// library's repeated multiplication is exact where the result fits, and its
+// rounding errors (about 0.3 digits per bit of the exponent) stay within the
+// type's guard digits; above it they would reach the digits asked for.
 template <class T>
 bool is_mpfr_power(const T& base, const T& exponent, const T& one) {
-    static const T integer_path_bound = T(std::uint64_t{1} << 63);
+    static const T integer_path_bound = T(std::uint64_t{1} << 32);
     if (!boost::multiprecision::isfinite(base) || !boost::multiprecision::isfinite(exponent) ||
-        base.sign() <= 0 || base == one) {
+        base.is_zero() || base == one) {
         return false;
     }
-    return !(abs(exponent) < integer_path_bound && trunc(exponent) == exponent);
+    if (trunc(exponent) == exponent) return !(abs(exponent) < integer_path_bound);
+    return base.sign() > 0;
+}
+
+// base^exponent from MPFR where is_mpfr_power holds; results beyond the
+// decimal range are the library's infinity or zero, decided without it.
+template <class T, class LibraryPower>
+T power_by_mpfr(T base, T exponent, const T& one, LibraryPower library_power) {
+    if (is_mpfr_power(base, exponent, one)) {
+        switch (mpfr_power(decimal_fields_of(base), decimal_fields_of(exponent))) {
+            case power_result::written: return base;
+            case power_result::overflow: return std::numeric_limits<T>::infinity();
+            case power_result::negative_overflow: return -std::numeric_limits<T>::infinity();
+            case power_result::underflow: return T(0);
+            case power_result::declined: break;
+        }
+    }
+    return library_power(base, exponent);
 }
 
 }  // namespace ostrel

@@ -129,11 +129,8 @@ T treecalc<T>::op_multiply(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_power(T left, T right) {
-    if (is_mpfr_power(left, right, one_constant) &&
-        mpfr_power(decimal_fields_of(left), decimal_fields_of(right))) {
-        return left;
-    }
-    return pow(left, right);
+    return power_by_mpfr(std::move(left), std::move(right), one_constant,
+                         [](const T& base, const T& exponent) { return pow(base, exponent); });
 }
 
 template <class T>
