@@ -10,7 +10,10 @@ same order with the same Boost types and writes the result with str(). Both
 are run under valgrind's callgrind twice, with N calls and with none, after
 one call that is not counted; the difference divided by N is the count per
 call. Both results are compared, so the two sides do the same arithmetic.
-Needs valgrind; without it the script says so and stops.
+"ratio" is get against that C++; "lean" is get against the same C++ when it
+reads and writes the texts as ostrel does (its reader and writer skip the
+library's string copies and stream), which leaves the call path, the walk and
+the arithmetic. Needs valgrind; without it the script says so and stops.
 """
 import argparse
 import math
@@ -99,7 +102,8 @@ def main():
         return
     baseline = build_baseline(args.build_dir)
 
-    print("%-17s %6s %14s %14s %7s" % ("expression", "digits", "get [instr]", "C++ [instr]", "ratio"))
+    print("%-17s %6s %12s %12s %7s %12s %7s" % ("expression", "digits", "get [instr]", "C++ [instr]",
+                                                 "ratio", "lean C++", "ratio"))
     for name, expression, values_of, kind in cases():
         for digits in PRECISIONS:
             values = values_of(digits)
@@ -108,15 +112,19 @@ def main():
             through_get, get_result = per_call(
                 lambda calls: [sys.executable, "-c", PYTHON_CALLS, expression, str(digits),
                                str(calls)] + python_arguments, args.calls)
-            direct, direct_result = per_call(
-                lambda calls: [str(baseline), kind, str(digits), str(calls)]
-                + [values[key] for key in (["x", "a", "b"] if kind == "horner" else names)],
-                args.calls)
-            if get_result != direct_result:
-                sys.exit("%s at %d digits: get gives %s, C++ %s"
-                         % (name, digits, get_result, direct_result))
-            print("%-17s %6d %14.0f %14.0f %7.2f" % (name, digits, through_get, direct,
-                                                      through_get / direct))
+            counts = []
+            for baseline_kind in (kind, kind + "+ostrel"):
+                direct, direct_result = per_call(
+                    lambda calls: [str(baseline), baseline_kind, str(digits), str(calls)]
+                    + [values[key] for key in (["x", "a", "b"] if kind == "horner" else names)],
+                    args.calls)
+                if get_result != direct_result:
+                    sys.exit("%s at %d digits: get gives %s, C++ %s"
+                             % (name, digits, get_result, direct_result))
+                counts.append(direct)
+            print("%-17s %6d %12.0f %12.0f %7.2f %12.0f %7.2f"
+                  % (name, digits, through_get, counts[0], through_get / counts[0], counts[1],
+                     through_get / counts[1]))
 
 
 if __name__ == "__main__":

@@ -5,9 +5,11 @@
 //
 //   bench_direct_call CASE DIGITS CALLS TEXT...
 //
-// CASE is "horner" (TEXTS: x, a, b) or "sum" (every TEXT a term); DIGITS is
-// 16, 64 or 256. One call is made before the CALLS that are counted, and the
-// last result is printed.
+// CASE is "horner" (TEXTS: x, a, b) or "sum" (every TEXT a term), with the
+// suffix "+ostrel" to read and write the texts as ostrel does instead of by
+// the library's constructor and str(), which leaves only the arithmetic
+// beside the call path; DIGITS is 16, 64 or 256. One call is made before the
+// CALLS that are counted, and the last result is printed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "eval_real/decimal_reading.hpp"
+#include "eval_real/decimal_writing.hpp"
 #include "numbers/numbers.hpp"
 
 namespace {
@@ -30,16 +34,29 @@ T horner(const T& x, const T& a, const T& b) {
     return result;
 }
 
+template <class T>
+T read(const char* text, bool as_ostrel) {
+    T number;
+    if (as_ostrel && ostrel::read_decimal_fields(text, std::strlen(text), ostrel::decimal_fields_of(number))) {
+        return number;
+    }
+    return T(text);
+}
+
 template <unsigned P>
-int run(const std::string& kind, long calls, int count, char** texts) {
+int run(std::string kind, long calls, int count, char** texts) {
     using T = ostrel::mp_real_<P>;
+    const std::string suffix = "+ostrel";
+    const bool as_ostrel = kind.size() > suffix.size() &&
+                           kind.compare(kind.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (as_ostrel) kind.resize(kind.size() - suffix.size());
     const bool is_horner = kind == "horner";
     if ((is_horner && count != 3) || (!is_horner && (kind != "sum" || count < 1))) return 2;
     std::vector<T> values(static_cast<std::size_t>(count));
     std::string text;
     volatile std::size_t sink = 0;
     for (long call = -1; call < calls; ++call) {
-        for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = T(texts[k]);
+        for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = read<T>(texts[k], as_ostrel);
         T result;
         if (is_horner) {
             result = horner(values[0], values[1], values[2]);
@@ -47,7 +64,8 @@ int run(const std::string& kind, long calls, int count, char** texts) {
             result = values[0];
             for (std::size_t k = 1; k < values.size(); ++k) result = result + values[k];
         }
-        text = result.str(0, std::ios_base::fmtflags{});
+        text = as_ostrel ? ostrel::decimal_text(result, 0, std::ios_base::fmtflags{})
+                         : result.str(0, std::ios_base::fmtflags{});
         sink = sink + text.size();
     }
     std::printf("%s\n", text.c_str());

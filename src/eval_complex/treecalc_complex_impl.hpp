@@ -131,9 +131,7 @@ T treecalc_complex<T>::get(const std::map<std::string, std::string>& variables_t
 
 template <class T>
 T treecalc_complex<T>::get_from_texts(const value_text_list& texts) const {
-    if (!call_values) call_values = std::make_unique<variable_slots<T>>(*this);
-    read_value_texts<treecalc_complex>(texts, *call_values);
-    return evaluate_tree(*this, *call_values);
+    return evaluate_value_texts(*this, texts);
 }
 
 template <class T>

@@ -96,8 +96,9 @@ struct scanned_text {
 
 scanned_text scan(const char* first, const char* last) {
     scanned_text text{first, last};
-    const char* marker = static_cast<const char*>(std::memchr(first, 'e', static_cast<std::size_t>(last - first)));
-    if (marker == nullptr) marker = static_cast<const char*>(std::memchr(first, 'E', static_cast<std::size_t>(last - first)));
+    const auto length = static_cast<std::size_t>(last - first);
+    const char* marker = static_cast<const char*>(std::memchr(first, 'e', length));
+    if (marker == nullptr) marker = static_cast<const char*>(std::memchr(first, 'E', length));
     const char* const mantissa_end = marker != nullptr ? marker : last;
     std::int64_t exponent = 0;
     if (marker != nullptr && !read_exponent(marker + 1, last, exponent)) return text;
@@ -141,7 +142,9 @@ scanned_text scan(const char* first, const char* last) {
     return text;
 }
 
-[[noreturn]] void refuse(const scanned_text& text) { refuse(std::string(text.first, text.last).c_str()); }
+[[noreturn]] void refuse(const scanned_text& text) {
+    refuse(std::string(text.first, text.last).c_str());
+}
 
 std::uint32_t digit_value(char c) { return static_cast<std::uint32_t>(c - '0'); }
 
@@ -181,10 +184,11 @@ bool read_decimal_fields(const char* text, std::size_t length, const decimal_fie
                                             : -((-lead + limb_digits - 1) / limb_digits) * limb_digits;
     if (exponent <= -fields.exponent_bound || exponent >= fields.exponent_bound) return false;
 
-    // Digit at decimal position p goes to limb (exponent - p) / 8 rounded up
-    // from below, with weight 10^(p - limb's lowest position); digits past
-    // the last limb are dropped, as the library drops them.
-    static constexpr std::uint32_t powers[limb_digits] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    // The digit at decimal position p (the first one's is lead) belongs to
+    // limb (exponent + 7 - p) / 8, whose lowest position is exponent - 8 *
+    // limb; digits past the last limb are dropped, as the library drops them.
+    static constexpr std::uint32_t powers[limb_digits] = {1,      10,      100,     1000,
+                                                          10000,  100000,  1000000, 10000000};
     std::int64_t position = lead;
     const std::int64_t last_position = exponent - limb_digits * (fields.count - 1);
     auto place = [&](const char* first, const char* last) {

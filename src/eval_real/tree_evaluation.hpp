@@ -87,10 +87,15 @@ struct no_evaluation_observer {
 // The value of a leaf child, or null for a child that is evaluated on the
 // stack. Looking a variable up here, when its turn comes, keeps the order in
 // which failures are met.
+template <class Map, class Node>
+const typename Map::mapped_type& value_of_leaf(const Map& values, const Node& leaf) {
+    return value_of_variable(values, leaf.token);
+}
+
 template <class Node, class Map>
 const typename Node::number_type* leaf_value(const Node& node, const Map& values) {
     if (node.kind == 'n') return &node.value;
-    if (node.kind == 'v') return &value_of_variable(values, node.token);
+    if (node.kind == 'v') return &value_of_leaf(values, node);
     return nullptr;
 }
 

@@ -71,9 +71,7 @@ T treecalc<T>::get(const std::map<std::string, std::string>& variables_to_values
 
 template <class T>
 T treecalc<T>::get_from_texts(const value_text_list& texts) const {
-    if (!call_values) call_values = std::make_unique<variable_slots<T>>(*this);
-    read_value_texts<treecalc>(texts, *call_values);
-    return evaluate_tree(*this, *call_values);
+    return evaluate_value_texts(*this, texts);
 }
 
 template <class T>

@@ -1,12 +1,16 @@
 // The variable values of a tree's calls, kept from one call to the next so
 // that a call allocates nothing but the numbers it reads: one slot per
-// distinct variable of the tree, in ascending order of the names. A call
-// empties every slot before it reads its texts, so that no value outlives
-// its call, whether the call succeeds or fails.
+// distinct variable of the tree, in ascending order of the names, and each
+// variable leaf's slot found once, so that neither the reading nor the walk
+// compares names more than once. A call empties every slot before it reads
+// its texts, so that no value outlives its call, whether the call succeeds
+// or fails.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,24 +34,46 @@ public:
         for (const std::string& name : names) slots_.push_back({name, Number(), false});
         std::sort(slots_.begin(), slots_.end(),
                   [](const slot& a, const slot& b) { return a.name < b.name; });
+        std::vector<const Node*> pending{&root};
+        while (!pending.empty()) {
+            const Node* node = pending.back();
+            pending.pop_back();
+            if (node->kind == 'v') leaves_.push_back({node, index_of(node->token)});
+            if (node->right) pending.push_back(node->right.get());
+            if (node->left) pending.push_back(node->left.get());
+        }
+        std::sort(leaves_.begin(), leaves_.end(),
+                  [](const leaf_entry& a, const leaf_entry& b) {
+                      return std::less<const void*>()(a.node, b.node);
+                  });
     }
 
-    void empty_all() noexcept {
+    // Reads every text, used or not, in the order of the names, into the
+    // slot of its variable; number_from_text reads a text.
+    template <class Read>
+    void read(const value_text_list& texts, Read number_from_text) {
         for (slot& s : slots_) s.given = false;
+        auto next = slots_.begin();  // both in ascending order of the names
+        for (const value_text& given : texts) {
+            Number value = number_from_text(given.text);
+            while (next != slots_.end() && std::string_view(next->name) < given.name) ++next;
+            if (next != slots_.end() && next->name == given.name) {
+                next->value = std::move(value);
+                next->given = true;
+            }
+        }
     }
 
-    // The slot of `name`, null when the tree has no such variable.
-    Number* slot_of(std::string_view name) {
-        const std::size_t at = index_of(name);
-        if (at == slots_.size()) return nullptr;
-        slots_[at].given = true;
-        return &slots_[at].value;
-    }
-
-    // The value that this call gave `name`, null when it gave none.
-    const Number* value_of(std::string_view name) const {
-        const std::size_t at = index_of(name);
-        return at != slots_.size() && slots_[at].given ? &slots_[at].value : nullptr;
+    // The value that this call gave the variable `leaf` of the tree.
+    template <class Node>
+    const Number& value_of(const Node& leaf) const {
+        const auto at = std::lower_bound(leaves_.begin(), leaves_.end(), &leaf,
+                                         [](const leaf_entry& entry, const void* wanted) {
+                                             return std::less<const void*>()(entry.node, wanted);
+                                         });
+        const slot* found = at != leaves_.end() && at->node == &leaf ? &slots_[at->index] : nullptr;
+        if (found == nullptr || !found->given) throw_value_not_found(leaf.token);
+        return found->value;
     }
 
 private:
@@ -55,6 +81,10 @@ private:
         std::string name;
         Number value;
         bool given;
+    };
+    struct leaf_entry {
+        const void* node;
+        std::size_t index;  // of its slot
     };
 
     // The slot of `name`, or the count of slots when there is none.
@@ -67,26 +97,23 @@ private:
     }
 
     std::vector<slot> slots_;
+    std::vector<leaf_entry> leaves_;  // in the order of the nodes' addresses
 };
 
-// Reads every text, used or not, in the order of the names, into the slots
-// of its variable.
+// get_from_texts of either tree: the texts read into the root's slots, made
+// at its first call, then the walk.
 template <class Node>
-void read_value_texts(const value_text_list& texts,
-                      variable_slots<typename Node::number_type>& slots) {
-    slots.empty_all();
-    for (const value_text& given : texts) {
-        typename Node::number_type value = Node::number_from_text(given.text);
-        if (auto* slot = slots.slot_of(given.name)) *slot = std::move(value);
-    }
+typename Node::number_type evaluate_value_texts(const Node& root, const value_text_list& texts) {
+    using number = typename Node::number_type;
+    if (!root.call_values) root.call_values = std::make_unique<variable_slots<number>>(root);
+    root.call_values->read(texts, [](std::string_view text) { return Node::number_from_text(text); });
+    return evaluate_tree(root, *root.call_values);
 }
 
-// The walk's look-up of a variable (tree_evaluation.hpp) in the slots.
-template <class Number>
-const Number& value_of_variable(const variable_slots<Number>& values, const std::string& name) {
-    const Number* value = values.value_of(name);
-    if (value == nullptr) throw_value_not_found(name);
-    return *value;
+// The walk's look-up of a variable leaf (tree_evaluation.hpp) in the slots.
+template <class Number, class Node>
+const Number& value_of_leaf(const variable_slots<Number>& values, const Node& leaf) {
+    return values.value_of(leaf);
 }
 
 }  // namespace ostrel
