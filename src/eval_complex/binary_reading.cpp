@@ -88,26 +88,32 @@ number_text scan_number_text(const char* s) {
     return parts;
 }
 
-}  // namespace
-
-std::string binary_reading_text(const char* text) {
+number_text scan_valid_number_text(const char* text) {
     const number_text parts = scan_number_text(text);
     if (!parts.valid) {
         throw std::runtime_error("Unable to parse string as a valid floating point number.");
     }
-    if (parts.special) return text;
+    return parts;
+}
+
+// True when the library reads the scanned text as it is.
+bool read_as_written(const number_text& parts) {
+    if (parts.special) return true;
+    const char* const integer_lead = skip_zeros(parts.integer_first, parts.integer_last);
+    const char* const exponent_lead = skip_zeros(parts.exponent_first, parts.exponent_last);
+    return static_cast<std::size_t>(parts.exponent_last - exponent_lead) <= max_safe_exponent_digits &&
+           static_cast<std::size_t>(parts.integer_last - integer_lead) <= max_read_digits;
+}
+
+// The text that the library reads for a scanned text that it cannot read as
+// it is.
+std::string rewritten_text(const char* text, const number_text& parts) {
     const bool has_sign = text[0] == '-' || text[0] == '+';
     const char* const integer_first = parts.integer_first;
     const char* const integer_last = parts.integer_last;
     const char* const fraction_first = parts.fraction_first;
     const char* const fraction_last = parts.fraction_last;
-
     const char* const integer_lead = skip_zeros(integer_first, integer_last);
-    const char* const exponent_lead = skip_zeros(parts.exponent_first, parts.exponent_last);
-    if (static_cast<std::size_t>(parts.exponent_last - exponent_lead) <= max_safe_exponent_digits &&
-        static_cast<std::size_t>(integer_last - integer_lead) <= max_read_digits) {
-        return text;
-    }
 
     // The significant digits d1 d2 ... and X such that the number is
     // 0.d1d2... times 10^X.
@@ -135,9 +141,8 @@ std::string binary_reading_text(const char* text) {
            std::to_string(scale - static_cast<std::int64_t>(digits.size()));
 }
 
-bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
-                        long long max_exponent) {
-    const number_text parts = scan_number_text(text.c_str());
+bool split_scanned_text(const char* text, const number_text& parts, std::string& digits,
+                        long long& exponent, long long max_exponent) {
     if (!parts.valid || parts.special) return false;
     digits.clear();
     if (text[0] == '-') digits += '-';
@@ -151,6 +156,32 @@ bool split_decimal_text(const std::string& text, std::string& digits, long long&
     exponent = parts.exponent() - (parts.fraction_last - parts.fraction_first);
     const long long bound = max_exponent + 4 * static_cast<long long>(digits.size());
     return exponent <= bound && exponent >= -bound;
+}
+
+}  // namespace
+
+std::string binary_reading_text(const char* text) {
+    const number_text parts = scan_valid_number_text(text);
+    return read_as_written(parts) ? std::string(text) : rewritten_text(text, parts);
+}
+
+bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
+                        long long max_exponent) {
+    return split_scanned_text(text.c_str(), scan_number_text(text.c_str()), digits, exponent,
+                              max_exponent);
+}
+
+const char* read_part_text(const char* text, std::string& rewritten, std::string* digits,
+                           long long& exponent, long long max_exponent, bool& split) {
+    const number_text parts = scan_valid_number_text(text);
+    split = false;
+    if (read_as_written(parts)) {
+        if (digits != nullptr) split = split_scanned_text(text, parts, *digits, exponent, max_exponent);
+        return text;
+    }
+    rewritten = rewritten_text(text, parts);
+    if (digits != nullptr) split = split_decimal_text(rewritten, *digits, exponent, max_exponent);
+    return rewritten.c_str();
 }
 
 }  // namespace ostrel

@@ -26,4 +26,11 @@ std::string binary_reading_text(const char* text);
 bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
                         long long max_exponent);
 
+// Both of the above from one scan of `text`: returns the text for the
+// library (`text` itself, or `rewritten` filled with binary_reading_text's
+// answer) and, where `digits` is given, sets `split` to what
+// split_decimal_text of that text answers, filling digits and exponent alike.
+const char* read_part_text(const char* text, std::string& rewritten, std::string* digits,
+                           long long& exponent, long long max_exponent, bool& split);
+
 }  // namespace ostrel

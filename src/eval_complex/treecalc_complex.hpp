@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "../eval_real/tree_walks.hpp"
+#include "../eval_real/value_texts.hpp"
 #include "../numbers/numbers.hpp"
 
 namespace ostrel {
@@ -34,6 +36,9 @@ public:
     // built so that an evaluation looks nothing up; null when there is none.
     operator_entry binary_entry = nullptr;
     function_entry unary_entry = nullptr;
+    // The root's values of the variables, kept from one call to the next
+    // (get_from_texts); made at the first call, never copied.
+    mutable std::unique_ptr<variable_slots<T>> call_values;
 
     // Parses the whole text into the tree below this node.
     treecalc_complex(char imaginary_unit, std::string expression);
@@ -43,12 +48,15 @@ public:
 
     T calculate(const variable_values& values) const;
     T get(const std::map<std::string, std::string>& variables_to_values) const;
+    // As get, from views of the texts; calls on one tree come one at a time.
+    T get_from_texts(const value_text_list& texts) const;
     T get_from_float(const std::map<std::string, double>& variables_to_values) const;
     void variables(std::unordered_set<std::string>& names) const;
     T derivative(const std::string& variable, const variable_values& values) const;
 
-    // A variable's value from its text or float, as get and get_from_float read it.
-    static T number_from_text(const std::string& text);
+    // A variable's value from its text or float, as get and get_from_float
+    // read it; the text is read up to its first NUL and must be followed by one.
+    static T number_from_text(std::string_view text);
     static T number_from_float(double number);
 
     // Operator and function entries.

@@ -61,13 +61,16 @@ inline constexpr long long max_gmp_read_exponent = 20000;
 // the side that the first rounding left. The smaller parts, whose mantissa is
 // one built-in integer, round otherwise and keep the library's reader.
 template <class Part>
-Part part_from_text(const std::string& text) {
-    const std::string readable = binary_reading_text(text.c_str());
+Part part_from_text(const char* text) {
     using bridge = part_bridge<typename Part::backend_type>;
+    std::string rewritten;  // only for a text that the library cannot read as it is
+    long long exponent = 0;
+    bool split = false;
     if constexpr (!bridge::trivial_mantissa) {
         static std::string digits;  // calls come one at a time
-        long long exponent = 0;
-        if (split_decimal_text(readable, digits, exponent, max_gmp_read_exponent)) {
+        const char* const readable =
+            read_part_text(text, rewritten, &digits, exponent, max_gmp_read_exponent, split);
+        if (split) {
             mpfr_session session;
             mpc_scratch& scratch = mpc_scratch::instance();
             const mpfr_ptr value = mpc_realref(scratch.at(0, bridge::bits + 1));
@@ -81,8 +84,10 @@ Part part_from_text(const std::string& text) {
                 return part;
             }
         }
+        return Part(readable);
+    } else {
+        return Part(read_part_text(text, rewritten, nullptr, exponent, 0, split));
     }
-    return Part(readable.c_str());
 }
 
 }  // namespace detail
@@ -110,8 +115,8 @@ T treecalc_complex<T>::calculate(const variable_values& values) const {
 }
 
 template <class T>
-T treecalc_complex<T>::number_from_text(const std::string& text) {
-    return T(detail::part_from_text<part_type>(text), part_type());
+T treecalc_complex<T>::number_from_text(std::string_view text) {
+    return T(detail::part_from_text<part_type>(text.data()), part_type());
 }
 
 template <class T>
@@ -121,7 +126,12 @@ T treecalc_complex<T>::number_from_float(double number) {
 
 template <class T>
 T treecalc_complex<T>::get(const std::map<std::string, std::string>& variables_to_values) const {
-    return calculate(read_values<treecalc_complex>(variables_to_values));
+    return get_from_texts(value_texts_of(variables_to_values));
+}
+
+template <class T>
+T treecalc_complex<T>::get_from_texts(const value_text_list& texts) const {
+    return evaluate_value_texts(*this, texts);
 }
 
 template <class T>

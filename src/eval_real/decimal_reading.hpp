@@ -6,11 +6,14 @@
 // one of them a bare "stol" for a text without digits.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "../numbers/read_digits.hpp"
 
 namespace ostrel {
+
+struct decimal_fields;
 
 extern const char* const unreadable_number_message;  // one %s: the text
 
@@ -22,5 +25,14 @@ extern const char* const unreadable_number_message;  // one %s: the text
 // library's grammar raises std::runtime_error with
 // unreadable_number_message.
 std::string decimal_reading_text(const char* text);
+
+// Reads `text` (its first `length` characters, up to a NUL among them) into
+// the fields of a default-constructed number (+0), exactly as the library's
+// reader would, when it is a finite non-zero number that the library reads
+// as written and whose exponent is well inside the type's bounds; false,
+// with the fields untouched, for every other text that the library reads.
+// Without streams or copies it costs a small part of the library's reading.
+// A text that is not in the library's grammar raises as decimal_reading_text.
+bool read_decimal_fields(const char* text, std::size_t length, const decimal_fields& fields);
 
 }  // namespace ostrel

@@ -14,6 +14,8 @@
 #include <boost/container/small_vector.hpp>
 #include <boost/format.hpp>
 
+#include "value_texts.hpp"
+
 namespace ostrel {
 
 extern const char* const value_not_found_message;     // one %s
@@ -35,13 +37,24 @@ typename Node::variable_values read_values(const std::map<std::string, Given>& g
     return values;
 }
 
+template <class Node>
+typename Node::variable_values read_values(const value_text_list& given) {
+    typename Node::variable_values values;
+    for (const value_text& entry : given) {
+        values.emplace(std::string(entry.name), Node::number_from_text(entry.text));
+    }
+    return values;
+}
+
+[[noreturn]] inline void throw_value_not_found(const std::string& name) {
+    throw std::invalid_argument((boost::format(value_not_found_message) % name).str());
+}
+
 // Looks up a variable's value; the walk's message when it has none.
 template <class Map>
 const typename Map::mapped_type& value_of_variable(const Map& values, const std::string& name) {
     const auto found = values.find(name);
-    if (found == values.end()) {
-        throw std::invalid_argument((boost::format(value_not_found_message) % name).str());
-    }
+    if (found == values.end()) throw_value_not_found(name);
     return found->second;
 }
 
@@ -74,10 +87,15 @@ struct no_evaluation_observer {
 // The value of a leaf child, or null for a child that is evaluated on the
 // stack. Looking a variable up here, when its turn comes, keeps the order in
 // which failures are met.
+template <class Map, class Node>
+const typename Map::mapped_type& value_of_leaf(const Map& values, const Node& leaf) {
+    return value_of_variable(values, leaf.token);
+}
+
 template <class Node, class Map>
 const typename Node::number_type* leaf_value(const Node& node, const Map& values) {
     if (node.kind == 'n') return &node.value;
-    if (node.kind == 'v') return &value_of_variable(values, node.token);
+    if (node.kind == 'v') return &value_of_leaf(values, node);
     return nullptr;
 }
 

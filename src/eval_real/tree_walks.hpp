@@ -5,3 +5,4 @@
 #include "tree_building.hpp"
 #include "tree_evaluation.hpp"
 #include "tree_structure.hpp"
+#include "variable_slots.hpp"

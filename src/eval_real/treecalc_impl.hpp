@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "decimal_fields.hpp"
 #include "decimal_reading.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
@@ -49,11 +50,13 @@ T treecalc<T>::calculate(const variable_values& values) const {
 }
 
 template <class T>
-T treecalc<T>::number_from_text(const std::string& text) {
+T treecalc<T>::number_from_text(std::string_view text) {
     // The library reads no more digits than these, and drops the rest
     // without rounding: cutting a text to max_read_digits changes no number.
     static_assert(std::numeric_limits<T>::max_digits10 <= max_read_digits);
-    return T(decimal_reading_text(text.c_str()).c_str());
+    T number;
+    if (read_decimal_fields(text.data(), text.size(), decimal_fields_of(number))) return number;
+    return T(decimal_reading_text(text.data()).c_str());
 }
 
 template <class T>
@@ -63,7 +66,12 @@ T treecalc<T>::number_from_float(double number) {
 
 template <class T>
 T treecalc<T>::get(const std::map<std::string, std::string>& variables_to_values) const {
-    return calculate(read_values<treecalc>(variables_to_values));
+    return get_from_texts(value_texts_of(variables_to_values));
+}
+
+template <class T>
+T treecalc<T>::get_from_texts(const value_text_list& texts) const {
+    return evaluate_value_texts(*this, texts);
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "fmtflags.hpp"
 #include "ostrel.hpp"
 #include "result_text.hpp"
+#include "value_texts_caster.hpp"
 
 namespace py = pybind11;
 
@@ -46,7 +47,6 @@ void bind_fmtflags(py::module_& m) {
 }
 
 void bind_ostrel(py::module_& m) {
-    using values_map = std::map<std::string, std::string>;
     using floats_map = std::map<std::string, double>;
     py::class_<Ostrel>(m, "Ostrel")
         .def(py::init<std::string, unsigned, char, bool>(), py::arg("expression"),
@@ -64,12 +64,12 @@ void bind_ostrel(py::module_& m) {
              "Create copy of the Ostrel object.")
         .def("variables", &Ostrel::variables, py::return_value_policy::automatic,
              "Parsed variables from the expression.")
-        .def("get", &Ostrel::get, py::arg("variables_to_values") = values_map{},
+        .def("get", &Ostrel::get, py::arg("variables_to_values") = py::dict(),
              py::arg("digits") = 0, py::arg("format") = 0,
              "Calculate the value of the parsed ostrel string using the passed string values of "
              "the variables.")
         .def("get_derivative", &Ostrel::get_derivative, py::arg("variable"),
-             py::arg("variables_to_values") = values_map{}, py::arg("digits") = 0,
+             py::arg("variables_to_values") = py::dict(), py::arg("digits") = 0,
              py::arg("format") = 0,
              "Calculate the value of the partial derivative of the ostrel.")
         .def("get_from_float", &Ostrel::get_from_float,

@@ -131,8 +131,8 @@ std::string visit_active(const Visitor& visitor, bool is_complex,
 
 }  // namespace
 
-std::string Ostrel::get(const std::map<std::string, std::string>& variables_to_values,
-                        std::streamsize digits, int format) const {
+std::string Ostrel::get(const value_text_list& variables_to_values, std::streamsize digits,
+                        int format) const {
     return visit_active(get_visitor(variables_to_values, digits, format), is_complex,
                         real_evaluator, complex_evaluator);
 }
@@ -143,11 +143,10 @@ std::string Ostrel::get_from_float(const std::map<std::string, double>& variable
                         real_evaluator, complex_evaluator);
 }
 
-std::string Ostrel::get_derivative(std::string variable,
-                                   const std::map<std::string, std::string>& variables_to_values,
+std::string Ostrel::get_derivative(const std::string& variable,
+                                   const value_text_list& variables_to_values,
                                    std::streamsize digits, int format) const {
-    return visit_active(get_derivative_visitor(format, digits, variables_to_values,
-                                               std::move(variable)),
+    return visit_active(get_derivative_visitor(format, digits, variables_to_values, variable),
                         is_complex, real_evaluator, complex_evaluator);
 }
 

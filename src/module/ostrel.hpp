@@ -28,12 +28,12 @@ public:
     Ostrel* copy() const { return new Ostrel(*this); }
     std::unordered_set<std::string> variables() const;
 
-    std::string get(const std::map<std::string, std::string>& variables_to_values,
-                    std::streamsize digits, int format) const;
+    std::string get(const value_text_list& variables_to_values, std::streamsize digits,
+                    int format) const;
     std::string get_from_float(const std::map<std::string, double>& variables_to_values,
                                std::streamsize digits, int format) const;
-    std::string get_derivative(std::string variable,
-                               const std::map<std::string, std::string>& variables_to_values,
+    std::string get_derivative(const std::string& variable,
+                               const value_text_list& variables_to_values,
                                std::streamsize digits, int format) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "../eval_real/decimal_writing.hpp"
 #include "fmtflags.hpp"
 #include "part_text.hpp"
 #include "result_text.hpp"
@@ -46,7 +47,7 @@ template <class T>
 std::string real_text(const T& value, std::streamsize digits, std::ios_base::fmtflags flags) {
     const bool scientific = (flags & std::ios_base::scientific) == std::ios_base::scientific;
     const bool fixed = !scientific && (flags & std::ios_base::fixed);
-    if (!fixed) return value.str(digits < 0 ? -3 : digits, flags);
+    if (!fixed) return decimal_text(value, digits < 0 ? -3 : digits, flags);
     constexpr std::streamsize lowest_count = -(std::streamsize{1} << 40);
     if (digits < lowest_count) digits = lowest_count;
     if (digits < 0 && boost::multiprecision::isfinite(value) &&
@@ -57,7 +58,7 @@ std::string real_text(const T& value, std::streamsize digits, std::ios_base::fmt
         if (abs(value) * 2 >= unit) return (value.sign() < 0 ? T(-unit) : unit).str(digits, flags);
         return value.str(digits - 1, flags);
     }
-    return value.str(digits, flags);
+    return decimal_text(value, digits, flags);
 }
 
 }  // namespace detail

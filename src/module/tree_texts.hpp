@@ -13,23 +13,22 @@
 namespace ostrel {
 
 // get (values as texts) and get_from_float (values as floats).
-template <class Tree, class Given>
-std::string evaluation_text(const Tree& tree, const std::map<std::string, Given>& values,
-                            std::streamsize digits, int format);
+template <class Tree, class Values>
+std::string evaluation_text(const Tree& tree, const Values& values, std::streamsize digits,
+                            int format);
 
 template <class Tree>
 std::string derivative_result_text(const Tree& tree, const std::string& variable,
-                                   const std::map<std::string, std::string>& values,
-                                   std::streamsize digits, int format);
+                                   const value_text_list& values, std::streamsize digits,
+                                   int format);
 
-#define OSTREL_TREE_TEXTS(prefix, Tree)                                                        \
-    prefix std::string evaluation_text(const Tree&, const std::map<std::string, std::string>&, \
-                                       std::streamsize, int);                                  \
-    prefix std::string evaluation_text(const Tree&, const std::map<std::string, double>&,      \
-                                       std::streamsize, int);                                  \
-    prefix std::string derivative_result_text(                                                 \
-        const Tree&, const std::string&, const std::map<std::string, std::string>&,            \
-        std::streamsize, int);
+#define OSTREL_TREE_TEXTS(prefix, Tree)                                                    \
+    prefix std::string evaluation_text(const Tree&, const value_text_list&, std::streamsize, \
+                                       int);                                               \
+    prefix std::string evaluation_text(const Tree&, const std::map<std::string, double>&,  \
+                                       std::streamsize, int);                              \
+    prefix std::string derivative_result_text(const Tree&, const std::string&,             \
+                                              const value_text_list&, std::streamsize, int);
 
 #define OSTREL_DECLARE_TREE_TEXTS(P)                           \
     OSTREL_TREE_TEXTS(extern template, treecalc<mp_real_<P>>) \

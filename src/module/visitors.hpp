@@ -23,14 +23,13 @@ const Tree& held_tree(const std::shared_ptr<Tree>& root) {
 }
 
 // get and get_from_float: the values as texts or as floats.
-template <class Given>
+template <class Values>
 struct evaluation_visitor : boost::static_visitor<std::string> {
-    const std::map<std::string, Given>& values;
+    const Values& values;
     std::streamsize digits;
     int format;
 
-    evaluation_visitor(const std::map<std::string, Given>& values_, std::streamsize digits_,
-                       int format_)
+    evaluation_visitor(const Values& values_, std::streamsize digits_, int format_)
         : values(values_), digits(digits_), format(format_) {}
 
     template <class Tree>
@@ -39,19 +38,18 @@ struct evaluation_visitor : boost::static_visitor<std::string> {
     }
 };
 
-using get_visitor = evaluation_visitor<std::string>;
-using get_from_float_visitor = evaluation_visitor<double>;
+using get_visitor = evaluation_visitor<value_text_list>;
+using get_from_float_visitor = evaluation_visitor<std::map<std::string, double>>;
 
 struct get_derivative_visitor : boost::static_visitor<std::string> {
     int format;
     std::streamsize digits;
-    std::map<std::string, std::string> values;
-    std::string variable;
+    const value_text_list& values;
+    const std::string& variable;
 
-    get_derivative_visitor(int format_, std::streamsize digits_,
-                           std::map<std::string, std::string> values_, std::string variable_)
-        : format(format_), digits(digits_), values(std::move(values_)),
-          variable(std::move(variable_)) {}
+    get_derivative_visitor(int format_, std::streamsize digits_, const value_text_list& values_,
+                           const std::string& variable_)
+        : format(format_), digits(digits_), values(values_), variable(variable_) {}
 
     template <class Tree>
     std::string operator()(const std::shared_ptr<Tree>& root) const {
