@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ios>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,16 @@ TEST(DecimalTexts, ReadUpToTheFirstNul) {
         "Unable to parse the string \"2.5x\" as a floating point value."));
 }
 
+// The text, or the message of what the writer throws.
+template <class Write>
+std::string outcome(Write write) {
+    try {
+        return write();
+    } catch (const std::exception& error) {
+        return std::string("throws ") + error.what();
+    }
+}
+
 TYPED_TEST(DecimalTexts, WrittenAsTheLibraryWrites) {
     using number = ostrel::mp_real_<TypeParam::value>;
     constexpr std::streamsize P = TypeParam::value;
@@ -93,7 +104,8 @@ TYPED_TEST(DecimalTexts, WrittenAsTheLibraryWrites) {
                                    number("9.999999999999999999999999999999999999999999999999")};
     for (const std::string& text : sample_texts(TypeParam::value, 23)) {
         const number value(text.c_str());
-        if (!isfinite(value)) continue;
+        // Far exponents in fixed notation would write millions of digits.
+        if (!isfinite(value) || abs(value.backend().order()) > 5000) continue;
         numbers.push_back(value);
         numbers.push_back(value * value / 7);  // every limb in use
     }
@@ -108,15 +120,16 @@ TYPED_TEST(DecimalTexts, WrittenAsTheLibraryWrites) {
     for (const number& value : numbers) {
         for (const std::ios_base::fmtflags flags : flag_sets) {
             for (std::streamsize count : counts) {
-                EXPECT_EQ(ostrel::decimal_text(value, count, flags), value.str(count, flags))
+                EXPECT_EQ(outcome([&] { return ostrel::decimal_text(value, count, flags); }),
+                          outcome([&] { return value.str(count, flags); }))
                     << value.str(0, scientific) << " " << count << " " << flags;
             }
             if (!(flags & scientific) && (flags & fixed)) {
-                // Negative counts round to the left of the point, short of
-                // the count that the library fails on.
+                // Negative counts round to the left of the point; at the
+                // count that rounds just above the leading digit both fail.
                 for (std::streamsize count = -12; count < 0; ++count) {
-                    if (count + value.backend().order() + 1 == 0) continue;
-                    EXPECT_EQ(ostrel::decimal_text(value, count, flags), value.str(count, flags))
+                    EXPECT_EQ(outcome([&] { return ostrel::decimal_text(value, count, flags); }),
+                              outcome([&] { return value.str(count, flags); }))
                         << value.str(0, scientific) << " " << count;
                 }
             }
