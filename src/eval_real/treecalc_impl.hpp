@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "decimal_division.hpp"
 #include "decimal_reading.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
@@ -119,7 +120,12 @@ T treecalc<T>::op_divide(T left, T right) {
     if (right == zero_constant) {
         throw std::invalid_argument("Division by zero during the '/' operation");
     }
-    return left / right;
+    return quotient(std::move(left), std::move(right));
+}
+
+template <class T>
+T treecalc<T>::quotient(T left, T right) {
+    return correctly_rounded_quotient(std::move(left), std::move(right));
 }
 
 template <class T>
@@ -133,7 +139,7 @@ T treecalc<T>::op_power(T left, T right) {
         mpfr_power(decimal_fields_of(left), decimal_fields_of(right))) {
         return left;
     }
-    return pow(left, right);
+    return power_by_library(left, right, one_constant);
 }
 
 template <class T>

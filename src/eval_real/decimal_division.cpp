@@ -1,0 +1,145 @@
+#include "decimal_division.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <gmp.h>
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::uint32_t limb_base = 100000000;  // a limb holds eight decimal digits
+constexpr int limb_digits = 8;
+
+// GMP integers and a digit buffer that every division reuses: divisions come
+// one at a time from the interpreter's thread.
+struct division_workspace {
+    division_workspace() {
+        mpz_init(dividend);
+        mpz_init(divisor);
+        mpz_init(remainder);
+        mpz_init_set_ui(scale, 1);
+    }
+    ~division_workspace() {
+        mpz_clear(dividend);
+        mpz_clear(divisor);
+        mpz_clear(remainder);
+        mpz_clear(scale);
+    }
+    division_workspace(const division_workspace&) = delete;
+    division_workspace& operator=(const division_workspace&) = delete;
+
+    // 10^(8 (count - 1)), kept for the next division of the same size.
+    const mpz_t& scale_for(int count) {
+        if (count != scale_count) {
+            mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(limb_digits) * static_cast<unsigned long>(count - 1));
+            scale_count = count;
+        }
+        return scale;
+    }
+
+    mpz_t dividend;  // then the quotient
+    mpz_t divisor;
+    mpz_t remainder;
+    mpz_t scale;
+    int scale_count = 1;
+    std::string digits;
+};
+
+division_workspace& shared_division_workspace() {
+    static division_workspace instance;
+    return instance;
+}
+
+// The integer of all the limbs of x, most significant first.
+void read_limbs(mpz_ptr integer, const decimal_fields& x, std::string& digits) {
+    digits.resize(static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(x.count));
+    char* at = &digits[0];
+    for (int k = 0; k < x.count; ++k) {
+        std::uint32_t limb = x.limbs[k];
+        for (int j = limb_digits - 1; j >= 0; --j) {
+            at[j] = static_cast<char>('0' + limb % 10);
+            limb /= 10;
+        }
+        at += limb_digits;
+    }
+    mpz_set_str(integer, digits.c_str(), 10);
+}
+
+// The decimal digits of the non-negative q; returns how many there are.
+std::size_t write_digits(mpz_srcptr q, std::string& digits) {
+    digits.resize(mpz_sizeinbase(q, 10) + 2);
+    mpz_get_str(&digits[0], 10, q);
+    return std::strlen(digits.c_str());
+}
+
+// Spreads `length` digits over the limbs of x: all but the leading limb take
+// eight.
+void write_limbs(const char* digits, std::size_t length, const decimal_fields& x) {
+    const std::size_t leading = length - static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(x.count - 1);
+    auto take = [&digits](std::size_t n) {
+        std::uint32_t limb = 0;
+        for (std::size_t j = 0; j < n; ++j) limb = limb * 10 + static_cast<std::uint32_t>(*digits++ - '0');
+        return limb;
+    };
+    x.limbs[0] = take(leading);
+    for (int k = 1; k < x.count; ++k) x.limbs[k] = take(limb_digits);
+}
+
+bool is_power_of_ten(const std::string& digits, std::size_t length) {
+    return digits[0] == '1' && std::all_of(digits.begin() + 1, digits.begin() + static_cast<std::ptrdiff_t>(length),
+                                           [](char c) { return c == '0'; });
+}
+
+bool limbs_below(const decimal_fields& a, const decimal_fields& b) {
+    return std::lexicographical_compare(a.limbs, a.limbs + a.count, b.limbs, b.limbs + b.count);
+}
+
+}  // namespace
+
+quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
+    // With A and B the integers of the limbs, dividend / divisor is
+    // A / B * 10^(ea - eb). The quotient Q = A 10^s / B has `count` limbs, its
+    // leading one not zero, for s = 8 (count - 1) when A >= B and 8 count
+    // otherwise; its exponent is then ea - eb or eight less.
+    division_workspace& work = shared_division_workspace();
+    const int count = dividend.count;
+    const bool below = limbs_below(dividend, divisor);
+    long long exponent = static_cast<long long>(*dividend.exponent) - *divisor.exponent - (below ? limb_digits : 0);
+
+    read_limbs(work.dividend, dividend, work.digits);
+    read_limbs(work.divisor, divisor, work.digits);
+    mpz_mul(work.dividend, work.dividend, work.scale_for(count));
+    if (below) mpz_mul_ui(work.dividend, work.dividend, limb_base);
+    mpz_tdiv_qr(work.dividend, work.remainder, work.dividend, work.divisor);
+
+    // To nearest by twice the remainder against the divisor, ties to even.
+    mpz_mul_2exp(work.remainder, work.remainder, 1);
+    const int against_half = mpz_cmp(work.remainder, work.divisor);
+    if (against_half > 0 || (against_half == 0 && mpz_odd_p(work.dividend))) {
+        mpz_add_ui(work.dividend, work.dividend, 1);
+    }
+    // Q is below 10^(8 count) but where it rounds up to that power, which
+    // then stands as one limb of 1 eight digits higher.
+    std::size_t length = write_digits(work.dividend, work.digits);
+    const std::size_t full_length = static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(count);
+    if (length > full_length) {
+        exponent += limb_digits;
+        length = full_length - limb_digits + 1;
+    }
+
+    // The finite numbers lie between 10^-bound and 10^bound, both included.
+    const long long bound = dividend.exponent_bound;
+    if (exponent < -bound) return quotient_kind::underflow;
+    if (exponent > bound || (exponent == bound && !is_power_of_ten(work.digits, length))) {
+        return quotient_kind::overflow;
+    }
+    write_limbs(work.digits.c_str(), length, dividend);
+    *dividend.exponent = static_cast<std::int32_t>(exponent);
+    *dividend.negative = *dividend.negative != *divisor.negative;
+    return quotient_kind::finite;
+}
+
+}  // namespace ostrel
