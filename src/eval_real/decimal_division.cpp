@@ -53,8 +53,21 @@ division_workspace& shared_division_workspace() {
     return instance;
 }
 
+// Up to this many limbs an integer is built and taken apart limb by limb;
+// for longer ones GMP's radix conversion of a digit text, which is
+// subquadratic, is the faster.
+constexpr int max_limbwise_count = 48;
+
 // The integer of all the limbs of x, most significant first.
 void read_limbs(mpz_ptr integer, const decimal_fields& x, std::string& digits) {
+    if (x.count <= max_limbwise_count) {
+        mpz_set_ui(integer, x.limbs[0]);
+        for (int k = 1; k < x.count; ++k) {
+            mpz_mul_ui(integer, integer, limb_base);
+            mpz_add_ui(integer, integer, x.limbs[k]);
+        }
+        return;
+    }
     digits.resize(static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(x.count));
     char* at = &digits[0];
     for (int k = 0; k < x.count; ++k) {
@@ -68,29 +81,31 @@ void read_limbs(mpz_ptr integer, const decimal_fields& x, std::string& digits) {
     mpz_set_str(integer, digits.c_str(), 10);
 }
 
-// The decimal digits of the non-negative q; returns how many there are.
-std::size_t write_digits(mpz_srcptr q, std::string& digits) {
+// Writes the integer q, of `count` limbs (its leading one not zero), into
+// the limbs of x; q is overwritten.
+void write_limbs(mpz_ptr q, const decimal_fields& x, std::string& digits) {
+    if (x.count <= max_limbwise_count) {
+        for (int k = x.count - 1; k > 0; --k) {
+            x.limbs[k] = static_cast<std::uint32_t>(mpz_tdiv_q_ui(q, q, limb_base));
+        }
+        x.limbs[0] = static_cast<std::uint32_t>(mpz_get_ui(q));
+        return;
+    }
     digits.resize(mpz_sizeinbase(q, 10) + 2);
     mpz_get_str(&digits[0], 10, q);
-    return std::strlen(digits.c_str());
-}
-
-// Spreads `length` digits over the limbs of x: all but the leading limb take
-// eight.
-void write_limbs(const char* digits, std::size_t length, const decimal_fields& x) {
-    const std::size_t leading = length - static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(x.count - 1);
-    auto take = [&digits](std::size_t n) {
+    const std::size_t length = std::strlen(digits.c_str());
+    const char* at = digits.c_str();
+    auto take = [&at](std::size_t n) {
         std::uint32_t limb = 0;
-        for (std::size_t j = 0; j < n; ++j) limb = limb * 10 + static_cast<std::uint32_t>(*digits++ - '0');
+        for (std::size_t j = 0; j < n; ++j) limb = limb * 10 + static_cast<std::uint32_t>(*at++ - '0');
         return limb;
     };
-    x.limbs[0] = take(leading);
+    x.limbs[0] = take(length - static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(x.count - 1));
     for (int k = 1; k < x.count; ++k) x.limbs[k] = take(limb_digits);
 }
 
-bool is_power_of_ten(const std::string& digits, std::size_t length) {
-    return digits[0] == '1' && std::all_of(digits.begin() + 1, digits.begin() + static_cast<std::ptrdiff_t>(length),
-                                           [](char c) { return c == '0'; });
+bool is_power_of_ten(const decimal_fields& x) {
+    return x.limbs[0] == 1 && std::all_of(x.limbs + 1, x.limbs + x.count, [](std::uint32_t limb) { return limb == 0; });
 }
 
 bool limbs_below(const decimal_fields& a, const decimal_fields& b) {
@@ -107,7 +122,11 @@ quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
     division_workspace& work = shared_division_workspace();
     const int count = dividend.count;
     const bool below = limbs_below(dividend, divisor);
-    long long exponent = static_cast<long long>(*dividend.exponent) - *divisor.exponent - (below ? limb_digits : 0);
+    const long long exponent = static_cast<long long>(*dividend.exponent) - *divisor.exponent - (below ? limb_digits : 0);
+    // The finite numbers lie between 10^-bound and 10^bound, both included.
+    const long long bound = dividend.exponent_bound;
+    if (exponent < -bound) return quotient_kind::underflow;
+    if (exponent > bound) return quotient_kind::overflow;
 
     read_limbs(work.dividend, dividend, work.digits);
     read_limbs(work.divisor, divisor, work.digits);
@@ -116,27 +135,18 @@ quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
     mpz_tdiv_qr(work.dividend, work.remainder, work.dividend, work.divisor);
 
     // To nearest by twice the remainder against the divisor, ties to even.
+    // Q never rounds up to 10^(8 count), a limb more: that needs
+    // B 10^(8 count) - A 10^s <= B / 2, but with A < 10^(8 count) and
+    // B = 10^(8 (count - 1)) + b the difference is at least 10^s (10^8 b + 1)
+    // where A >= B and 10^s = 10^(8 count) otherwise, both above B / 2.
     mpz_mul_2exp(work.remainder, work.remainder, 1);
     const int against_half = mpz_cmp(work.remainder, work.divisor);
     if (against_half > 0 || (against_half == 0 && mpz_odd_p(work.dividend))) {
         mpz_add_ui(work.dividend, work.dividend, 1);
     }
-    // Q is below 10^(8 count) but where it rounds up to that power, which
-    // then stands as one limb of 1 eight digits higher.
-    std::size_t length = write_digits(work.dividend, work.digits);
-    const std::size_t full_length = static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(count);
-    if (length > full_length) {
-        exponent += limb_digits;
-        length = full_length - limb_digits + 1;
-    }
+    write_limbs(work.dividend, dividend, work.digits);
 
-    // The finite numbers lie between 10^-bound and 10^bound, both included.
-    const long long bound = dividend.exponent_bound;
-    if (exponent < -bound) return quotient_kind::underflow;
-    if (exponent > bound || (exponent == bound && !is_power_of_ten(work.digits, length))) {
-        return quotient_kind::overflow;
-    }
-    write_limbs(work.digits.c_str(), length, dividend);
+    if (exponent == bound && !is_power_of_ten(dividend)) return quotient_kind::overflow;
     *dividend.exponent = static_cast<std::int32_t>(exponent);
     *dividend.negative = *dividend.negative != *divisor.negative;
     return quotient_kind::finite;

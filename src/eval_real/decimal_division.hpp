@@ -19,8 +19,8 @@ enum class quotient_kind { finite, overflow, underflow };
 
 // Replaces the finite, non-zero number behind `dividend` by its quotient by
 // the finite, non-zero `divisor` (which has as many limbs), rounded to
-// nearest with ties to even. On overflow or underflow `dividend` is left as
-// it was.
+// nearest with ties to even. On overflow or underflow the number behind
+// `dividend` holds no value: the caller replaces it.
 quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor);
 
 // left / right for the decimal type T, correctly rounded where both are
