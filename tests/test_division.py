@@ -169,7 +169,9 @@ def test_derivative_quotient_is_the_nearest_on_the_grid(precision):
 @pytest.mark.parametrize("text, expected", [
     ("2^-10", "0.0009765625"), ("0.5^-3", "8"), ("0.2^-2", "25"), ("(-0.5)^-3", "-8"),
     ("1.1^10", "2.5937424601"), ("(-1.2)^5", "-2.48832"), ("0.04^-1", "25"),
+    ("2^100", "1267650600228229401496703205376"), ("0.1^-3", "1000"), ("(-2)^-3", "-0.125"),
     ("sqrt(0.09)", "0.3"), ("sqrt(1.44)", "1.2"), ("sqrt(1e-30)", "1e-15"),
+    ("0.04^-0.5", "5"), ("1.44^1.5", "1.728"), ("0.0625^-1.5", "64"),
 ])
 def test_integer_powers_and_square_roots_of_exact_decimals(text, expected, precision):
     assert Ostrel(text, precision).get({}, 0) == expected
