@@ -1,6 +1,7 @@
 #include "decimal_division.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -53,18 +54,39 @@ division_workspace& shared_division_workspace() {
     return instance;
 }
 
-// Up to this many limbs an integer is built and taken apart limb by limb;
-// for longer ones GMP's radix conversion of a digit text, which is
+// Up to this many limbs an integer is built and taken apart a word at a
+// time; for longer ones GMP's radix conversion of a digit text, which is
 // subquadratic, is the faster.
-constexpr int max_limbwise_count = 48;
+constexpr int max_wordwise_count = 160;
+
+// Limbs that one word of GMP's unsigned long holds: two where it has 64 bits.
+constexpr int limbs_per_word = ULONG_MAX / limb_base >= limb_base ? 2 : 1;
+constexpr unsigned long word_base = limbs_per_word == 2 ? 10000000000000000UL : limb_base;
+
+// The limbs in the leading word: the others take limbs_per_word each.
+int leading_group(int count) { return (count - 1) % limbs_per_word + 1; }
+
+unsigned long word_of(const std::uint32_t* limbs, int n) {
+    unsigned long word = 0;
+    for (int j = 0; j < n; ++j) word = word * limb_base + limbs[j];
+    return word;
+}
+
+void spread_word(unsigned long word, std::uint32_t* limbs, int n) {
+    for (int j = n - 1; j >= 0; --j) {
+        limbs[j] = static_cast<std::uint32_t>(word % limb_base);
+        word /= limb_base;
+    }
+}
 
 // The integer of all the limbs of x, most significant first.
 void read_limbs(mpz_ptr integer, const decimal_fields& x, std::string& digits) {
-    if (x.count <= max_limbwise_count) {
-        mpz_set_ui(integer, x.limbs[0]);
-        for (int k = 1; k < x.count; ++k) {
-            mpz_mul_ui(integer, integer, limb_base);
-            mpz_add_ui(integer, integer, x.limbs[k]);
+    if (x.count <= max_wordwise_count) {
+        const int lead = leading_group(x.count);
+        mpz_set_ui(integer, word_of(x.limbs, lead));
+        for (int k = lead; k < x.count; k += limbs_per_word) {
+            mpz_mul_ui(integer, integer, word_base);
+            mpz_add_ui(integer, integer, word_of(x.limbs + k, limbs_per_word));
         }
         return;
     }
@@ -84,11 +106,12 @@ void read_limbs(mpz_ptr integer, const decimal_fields& x, std::string& digits) {
 // Writes the integer q, of `count` limbs (its leading one not zero), into
 // the limbs of x; q is overwritten.
 void write_limbs(mpz_ptr q, const decimal_fields& x, std::string& digits) {
-    if (x.count <= max_limbwise_count) {
-        for (int k = x.count - 1; k > 0; --k) {
-            x.limbs[k] = static_cast<std::uint32_t>(mpz_tdiv_q_ui(q, q, limb_base));
+    if (x.count <= max_wordwise_count) {
+        const int lead = leading_group(x.count);
+        for (int k = x.count - limbs_per_word; k >= lead; k -= limbs_per_word) {
+            spread_word(mpz_tdiv_q_ui(q, q, word_base), x.limbs + k, limbs_per_word);
         }
-        x.limbs[0] = static_cast<std::uint32_t>(mpz_get_ui(q));
+        spread_word(mpz_get_ui(q), x.limbs, lead);
         return;
     }
     digits.resize(mpz_sizeinbase(q, 10) + 2);
