@@ -6,6 +6,7 @@
 //   cmake --build build/bench --target bench_division
 //   build/bench/benchmarks/cpp/bench_division
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 
