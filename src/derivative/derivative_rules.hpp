@@ -2,6 +2,9 @@
 // numbers, written once over the node type, and the table entries that both
 // kinds share.
 //
+// Every quotient is the node's own (Node::quotient): for the real node the
+// correctly rounded one.
+//
 // A rule takes the first (or only) operand a and the second operand b (the
 // zero constant at a call) by value and returns the partial derivative of the
 // operation by one operand. A test against a constant is the number type's
@@ -41,7 +44,7 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation the left path of the derivative");
         }
-        return 1 / b;
+        return Node::quotient(Node::one_constant, std::move(b));
     }
 
     static T divide_right(T a, T b) {
@@ -49,7 +52,7 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation of right path of the derivative");
         }
-        return Node::zero_constant - a / (b * b);
+        return Node::zero_constant - Node::quotient(std::move(a), b * b);
     }
 
     // A zero exponent makes the power constant in a: pow(a, -1) * 0 would be
@@ -70,18 +73,18 @@ struct derivative_rules {
     static T sin(T a, T) { return Node::fn_cos(std::move(a)); }
 
     static T asin(T a, T) {
-        return Node::one_constant /
-               root_of_one_minus_square(
-                   a, "Division by zero during the computation of the arcsin derivative");
+        return Node::quotient(
+            Node::one_constant,
+            root_of_one_minus_square(a, "Division by zero during the computation of the arcsin derivative"));
     }
 
     static T cos(T a, T) { return Node::zero_constant - Node::fn_sin(std::move(a)); }
 
     static T acos(T a, T) {
         return Node::zero_constant -
-               Node::one_constant /
-                   root_of_one_minus_square(
-                       a, "Division by zero during the computation of the arccos derivative");
+               Node::quotient(
+                   Node::one_constant,
+                   root_of_one_minus_square(a, "Division by zero during the computation of the arccos derivative"));
     }
 
     static T tan(T a, T) {
@@ -90,17 +93,17 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation of the tangent derivative");
         }
-        return Node::one_constant / (cosine * cosine);
+        return Node::quotient(Node::one_constant, cosine * cosine);
     }
 
-    static T atan(T a, T) { return Node::one_constant / (a * a + Node::one_constant); }
+    static T atan(T a, T) { return Node::quotient(Node::one_constant, a * a + Node::one_constant); }
 
     static T log(T a, T) {
         if (a == Node::zero_constant) {
             throw std::invalid_argument(
                 "Division by zero during the computation of the natural logarithm derivative");
         }
-        return Node::one_constant / a;
+        return Node::quotient(Node::one_constant, std::move(a));
     }
 
     static T sqrt(T a, T) {
@@ -109,7 +112,7 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation of the sqrt derivative");
         }
-        return Node::one_constant / (root * 2);
+        return Node::quotient(Node::one_constant, root * 2);
     }
 
 private:

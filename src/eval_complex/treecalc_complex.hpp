@@ -66,6 +66,8 @@ public:
     static T op_add(T a, T b);
     static T op_subtract(T a, T b);
     static T op_divide(T a, T b);
+    // a / b without the check for a zero divisor: the library's quotient.
+    static T quotient(T a, T b);
     static T op_multiply(T a, T b);
     static T op_power(T a, T b);
     static T fn_sin(T z);

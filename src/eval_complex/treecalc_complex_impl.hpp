@@ -175,6 +175,11 @@ T treecalc_complex<T>::op_subtract(T a, T b) {
 template <class T>
 T treecalc_complex<T>::op_divide(T a, T b) {
     if (b == zero_constant) throw std::invalid_argument("Division by zero during the '/' operation");
+    return quotient(std::move(a), std::move(b));
+}
+
+template <class T>
+T treecalc_complex<T>::quotient(T a, T b) {
     return a / b;
 }
 

@@ -66,6 +66,8 @@ public:
     static T op_add(T left, T right);
     static T op_subtract(T left, T right);
     static T op_divide(T left, T right);
+    // left / right without the check for a zero divisor, correctly rounded.
+    static T quotient(T left, T right);
     static T op_multiply(T left, T right);
     static T op_power(T left, T right);
     static T fn_sin(T x);

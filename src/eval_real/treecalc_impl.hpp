@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "decimal_division.hpp"
 #include "decimal_fields.hpp"
 #include "decimal_reading.hpp"
 #include "parser_text.hpp"
@@ -127,7 +128,12 @@ T treecalc<T>::op_divide(T left, T right) {
     if (right == zero_constant) {
         throw std::invalid_argument("Division by zero during the '/' operation");
     }
-    return left / right;
+    return quotient(std::move(left), std::move(right));
+}
+
+template <class T>
+T treecalc<T>::quotient(T left, T right) {
+    return correctly_rounded_quotient(std::move(left), std::move(right));
 }
 
 template <class T>
@@ -138,7 +144,9 @@ T treecalc<T>::op_multiply(T left, T right) {
 template <class T>
 T treecalc<T>::op_power(T left, T right) {
     return power_by_mpfr(std::move(left), std::move(right), one_constant,
-                         [](const T& base, const T& exponent) { return pow(base, exponent); });
+                         [](const T& base, const T& exponent) {
+                             return power_by_library(base, exponent, one_constant);
+                         });
 }
 
 template <class T>

@@ -1,0 +1,60 @@
+// The real quotient, correctly rounded: the number library divides by a
+// reciprocal that its Newton iteration computes to fewer digits than the
+// number holds, so 0.9/0.3 would not be 3. Here the two mantissas are divided
+// as integers with their remainder, and the quotient is rounded to nearest,
+// ties to even, on the grid that a product is stored on: every limb the
+// number holds, the leading one not zero.
+#pragma once
+
+#include <limits>
+
+#include <boost/multiprecision/number.hpp>
+
+#include "decimal_fields.hpp"
+
+namespace ostrel {
+
+// How a quotient of finite, non-zero numbers came out.
+enum class quotient_kind { finite, overflow, underflow };
+
+// Replaces the finite, non-zero number behind `dividend` by its quotient by
+// the finite, non-zero `divisor` (which has as many limbs), rounded to
+// nearest with ties to even. On overflow or underflow the number behind
+// `dividend` holds no value: the caller replaces it.
+quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor);
+
+// left / right for the decimal type T, correctly rounded where both are
+// finite and not zero. A quotient beyond the exponent range is an infinity
+// of the quotient's sign or +0, as the library's product has it; every other
+// special value is the library's own.
+template <class T>
+T correctly_rounded_quotient(T left, T right) {
+    using boost::multiprecision::isfinite;
+    if (!isfinite(left) || !isfinite(right) || left.is_zero() || right.is_zero()) {
+        return left / right;
+    }
+    const bool negative = (left.sign() < 0) != (right.sign() < 0);
+    switch (divide_decimal(decimal_fields_of(left), decimal_fields_of(right))) {
+        case quotient_kind::finite:
+            return left;
+        case quotient_kind::overflow:
+            return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+        case quotient_kind::underflow:
+            break;
+    }
+    return T(0);
+}
+
+// base^exponent by the library's pow, which takes 1 / base^-exponent for a
+// negative exponent: that reciprocal is the correctly rounded one here, so
+// that 2^-10 and 0.5^-3 are exact. Every special value stays the library's.
+template <class T>
+T power_by_library(const T& base, const T& exponent, const T& one) {
+    using boost::multiprecision::isfinite;
+    if (isfinite(base) && !base.is_zero() && base != one && isfinite(exponent) && exponent.sign() < 0) {
+        return correctly_rounded_quotient(one, pow(base, -exponent));
+    }
+    return pow(base, exponent);
+}
+
+}  // namespace ostrel
