@@ -25,7 +25,10 @@ circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work) {
     circular_and_hyperbolic v{scratch.at(0, work), scratch.at(1, work), scratch.at(2, work),
                               scratch.at(3, work)};
     mpfr_sin_cos(v.sine, v.cosine, mpc_realref(z), MPFR_RNDN);
-    mpfr_sinh_cosh(v.sinh, v.cosh, mpc_imagref(z), MPFR_RNDN);
+    // Apart: MPFR's sinh_cosh of a tiny y works at a precision that spans
+    // y's exponent (2 s at 1e-300000), sinh and cosh alone do not.
+    mpfr_sinh(v.sinh, mpc_imagref(z), MPFR_RNDN);
+    mpfr_cosh(v.cosh, mpc_imagref(z), MPFR_RNDN);
     return v;
 }
 
