@@ -83,7 +83,7 @@ inline constexpr mpc_bounds arcsine_bounds{1L << 12, 1L << 11, unbounded, false}
 // The base and the exponent of "^": the exponent multiplies the argument that
 // the exponential function reduces, and an overflow costs MPC many rounds.
 inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16, unbounded, false};
-inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 10, unbounded, false};
+inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 16, unbounded, false};
 
 // The ValueError text for an argument of `function` beyond `bounds`.
 inline std::string beyond_bounds_message(const char* function, const mpc_bounds& bounds) {
