@@ -121,8 +121,8 @@ def test_exact_results(expression, value, expected, precision):
     assert Ostrel(expression, precision).get({"x": value}) == expected
 
 
-# Parts of extreme size or spread: MPC's time grows with them, so beyond its
-# bounds the library's function answers. Either way a result comes back.
+# Parts of extreme size or spread: a right value, or ValueError where the
+# function's time would grow beyond its bounds. Either way an answer comes back.
 EXTREME_CASES = [
     ("asin(0.5+x*i)", "1e-1000000"), ("acos(0.5+x*i)", "1e-10000"), ("atan(1+x*i)", "1e-1000000"),
     ("tan(x+1000000*i)", "1e-1000000"), ("(1+x*i)^2.5", "1e-1000000"), ("(i+x)^(x*i)", "1e-100000"),
@@ -137,7 +137,85 @@ def test_extreme_parts_give_a_result(precision):
         from ostrel import Ostrel
         for expression, value in {cases!r}:
             print(expression, value, flush=True)
-            Ostrel(expression, {precision}).get({{"x": value}})
+            try:
+                Ostrel(expression, {precision}).get({{"x": value}})
+            except ValueError as refusal:
+                assert "is not computed for arguments with" in str(refusal), refusal
         print("done")
         """.format(cases=EXTREME_CASES, precision=precision), timeout=120)
     assert output.strip().endswith("done")
+
+
+# Parts far apart or of extreme size, where each part of the result must be
+# right to its last digit, the tiny one too: tan's real part at a large |y|
+# (about 2 sin 2x e^(-2|y|)), sin's at a huge real part, a part tens of
+# thousands of binary places below the other.
+def arc_tangent(z):
+    """atan by formulas without cancellation for a small z (mpmath's atan takes
+    the difference of two logarithms, which loses a small imaginary part)."""
+    x, y = z.real, z.imag
+    return mpmath.mpc(mpmath.atan2(2 * x, (1 - y) * (1 + y) - x * x) / 2,
+                      mpmath.log1p(4 * y / (x * x + (1 - y) ** 2)) / 4)
+
+
+@pytest.mark.parametrize("precision", [16, 64, 1024])
+@pytest.mark.parametrize("expression, x, y", [
+    ("tan(x+y*i)", "1", "1e5"),
+    ("tan(x+y*i)", "1", "-1e6"),
+    ("tan(x+y*i)", "-2.5", "3e7"),
+    ("tan(x+y*i)", "1", "1e-300000"),
+    ("tan(x+y*i)", "1e-40000", "0.75"),
+    ("sin(x+y*i)", "1e39500", "0.5"),
+    ("sin(x+y*i)", "1e100000", "1"),
+    ("cos(x+y*i)", "1e100000", "1"),
+    ("sin(x+y*i)", "1e-40000", "1e-40000"),
+    ("cos(x+y*i)", "0.5", "1e-300000"),
+    ("sin(x+y*i)", "2", "20000"),
+    ("exp(x+y*i)", "1e5", "1e-40000"),
+    ("exp(x+y*i)", "1e-300000", "1.5"),
+    ("atan(x+y*i)", "1e-20000", "1e-100"),
+    ("log(x+y*i)", "1.0000000001", "1e-20000"),
+    ("log(x+y*i)", "1e300000", "1e-300000"),
+    ("sqrt(x+y*i)", "-1", "1e-300000"),
+    ("(x+0*i)^(y+0*i)", "1e20000", "1000.5"),
+    ("(x+0*i)^(y+0*i)", "1e-300000", "-2.25"),
+])
+def test_parts_far_apart(expression, x, y, precision):
+    functions = {"tan": mpmath.tan, "sin": mpmath.sin, "cos": mpmath.cos, "exp": mpmath.exp,
+                 "atan": arc_tangent, "log": mpmath.log, "sqrt": mpmath.sqrt}
+
+    def exact(read):
+        if expression.startswith("("):
+            return mpmath.power(read(x), read(y))
+        return functions[expression.split("(")[0]](mpmath.mpc(read(x), read(y)))
+
+    check(expression, {"x": x, "y": y}, exact, precision)
+
+
+@pytest.mark.parametrize("precision", [16, 64, 1024, 8192])
+@pytest.mark.parametrize("x, y, expected", [
+    ("0.5", "1e315000", "0+i*(1)"),
+    ("1", "1e9", "0+i*(1)"),
+    ("1", "-1e9", "0+i*(-1)"),
+    ("2", "1e9", "-0+i*(1)"),
+])
+def test_tangent_beyond_the_real_part_range(x, y, expected, precision):
+    """Past |y| = 2^32 the real part is below every part's range: a zero with
+    the sign of sin 2x."""
+    assert Ostrel("tan(x+y*i)", precision).get({"x": x, "y": y}) == expected
+
+
+@pytest.mark.parametrize("expression, values, bound", [
+    ("asin(x+y*i)", {"x": "1e100", "y": "1e-600"}, "2^2048"),
+    ("acos(1+y*i)", {"y": "1e-700"}, "2^2048"),
+    ("asin(x+y*i)", {"x": "1e-300", "y": "1e-10000"}, "2^2048"),
+    ("atan(x+y*i)", {"x": "1e5000", "y": "1"}, "2^16384"),
+    ("sin(x+y*i)", {"x": "1e3000000", "y": "1"}, "a real part of 2^8388608"),
+    ("tan(x+0*i)", {"x": "1e3000000"}, "a real part of 2^8388608"),
+    ("exp(x+y*i)", {"x": "1", "y": "1e3000000"}, "an imaginary part of 2^8388608"),
+    ("(x+y*i)^2", {"x": "1", "y": "1e-30000"}, "2^65536"),
+])
+def test_beyond_the_bounds_is_refused(expression, values, bound):
+    with pytest.raises(ValueError, match=r"^Complex \w+ is not computed for arguments with .*" +
+                       bound.replace("^", r"\^")):
+        Ostrel(expression, 64).get(values)

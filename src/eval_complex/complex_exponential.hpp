@@ -1,7 +1,7 @@
 // The complex exponential as e^x (cos y + i sin y) from MPFR's exp and
-// sin_cos at a few guard bits, rounded once when MPFR can tell that the
-// rounding is right, and from MPC's exp otherwise: MPC's own takes twice as
-// long for the same correctly rounded parts.
+// sin_cos at a few guard bits (closed_form_rounding.hpp), for parts however
+// far apart; MPC's own exp takes twice as long for the same correctly rounded
+// parts, and far longer for parts far apart.
 #pragma once
 
 #include <mpc.h>

@@ -80,4 +80,16 @@ int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding
     return mpc_set(result, work.power, MPC_RNDNN);
 }
 
+bool is_positive_real_power(mpc_srcptr a, mpc_srcptr b) {
+    return mpfr_zero_p(mpc_imagref(a)) && mpfr_zero_p(mpc_imagref(b)) && mpfr_regular_p(mpc_realref(a)) &&
+           mpfr_sgn(mpc_realref(a)) > 0 && mpfr_number_p(mpc_realref(b));
+}
+
+int positive_real_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
+    if (!is_positive_real_power(a, b)) return mpc_pow(result, a, b, rounding);
+    const int ternary = mpfr_pow(mpc_realref(result), mpc_realref(a), mpc_realref(b), MPC_RND_RE(rounding));
+    mpfr_set_zero(mpc_imagref(result), 1);
+    return MPC_INEX(ternary, 0);
+}
+
 }  // namespace ostrel

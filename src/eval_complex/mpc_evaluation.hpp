@@ -7,6 +7,9 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 #include <mpc.h>
 
@@ -52,27 +55,56 @@ private:
     mpz_t integer_;
 };
 
-// MPC's time grows with the exponents of the parts: reducing a trigonometric
-// argument takes pi to as many bits as the argument's exponent, and a part far
-// smaller than the other makes MPC work at a precision that spans both. The
-// bounds, measured function by function, keep one call to about a second at
-// most, at every precision; values of everyday size never come near them, and
-// beyond them the library's own function answers.
+// MPC's time grows with the exponents of the parts: a part far smaller than
+// the other makes MPC work at a precision that spans both, and a large part
+// costs asin, acos, atan and "^" many rounds. The bounds, measured function by
+// function, keep one call to about a second at most, at every precision.
+// Reducing a trigonometric argument takes pi to as many bits as the
+// argument's exponent: 6 s at 2^23 bits, 8192 digits. Values of everyday size
+// never come near the bounds; finite arguments beyond them are refused.
 struct mpc_bounds {
     long largest_exponent;  // of a part, in bits
     long widest_spread;     // between the exponents of the two parts
+    long reduced_exponent;  // of the part that the function reduces by pi
+    bool reduces_imaginary; // that part: the real one, or the imaginary one
 };
 
-// sin, cos and exp.
-inline constexpr mpc_bounds trigonometric_bounds{1L << 19, 1L << 17};
-// tan, atan, log and sqrt.
-inline constexpr mpc_bounds ordinary_bounds{1L << 20, 1L << 16};
+inline constexpr long unbounded = std::numeric_limits<long>::max();
+inline constexpr long max_reduced_exponent = 1L << 23;
+
+// sin, cos and tan (closed forms from MPFR, complex_trigonometric.hpp), exp
+// (complex_exponential.hpp), and MPC's log and sqrt: any size and spread.
+inline constexpr mpc_bounds circular_bounds{unbounded, unbounded, max_reduced_exponent, false};
+inline constexpr mpc_bounds exponential_bounds{unbounded, unbounded, max_reduced_exponent, true};
+inline constexpr mpc_bounds unbounded_bounds{unbounded, unbounded, unbounded, false};
+inline constexpr mpc_bounds arctangent_bounds{1L << 14, 1L << 17, unbounded, false};
 // asin and acos slow down with the square of the spread.
-inline constexpr mpc_bounds arcsine_bounds{1L << 12, 1L << 11};
+inline constexpr mpc_bounds arcsine_bounds{1L << 12, 1L << 11, unbounded, false};
 // The base and the exponent of "^": the exponent multiplies the argument that
 // the exponential function reduces, and an overflow costs MPC many rounds.
-inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16};
-inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 10};
+inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16, unbounded, false};
+inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 16, unbounded, false};
+
+// The ValueError text for an argument of `function` beyond `bounds`.
+inline std::string beyond_bounds_message(const char* function, const mpc_bounds& bounds) {
+    const auto power = [](long exponent) {
+        return "2^" + std::to_string(exponent) + " (about 1e" +
+               std::to_string(static_cast<long>(static_cast<double>(exponent) * 0.30103)) + ")";
+    };
+    std::string limits;
+    const auto add = [&limits](const std::string& limit) {
+        limits += (limits.empty() ? "" : ", or ") + limit;
+    };
+    if (bounds.largest_exponent != unbounded) add("a part of " + power(bounds.largest_exponent) + " or more");
+    if (bounds.widest_spread != unbounded) {
+        add("parts more than about " + power(bounds.widest_spread) + " times apart");
+    }
+    if (bounds.reduced_exponent != unbounded) {
+        add(std::string(bounds.reduces_imaginary ? "an imaginary" : "a real") + " part of " +
+            power(bounds.reduced_exponent) + " or more");
+    }
+    return std::string("Complex ") + function + " is not computed for arguments with " + limits;
+}
 
 template <class Complex>
 class mpc_evaluation {
@@ -87,15 +119,24 @@ public:
         const part_backend& real = z.backend().real_data();
         const part_backend& imag = z.backend().imag_data();
         if (!bridge::is_finite(real) || !bridge::is_finite(imag)) return false;
-        const bool real_zero = real.exponent() == part_backend::exponent_zero;
-        const bool imag_zero = imag.exponent() == part_backend::exponent_zero;
-        if (real_zero && imag_zero) return true;
-        if (real_zero || imag_zero) {
-            return (real_zero ? imag : real).exponent() <= bounds.largest_exponent;
+        const part_backend& reduced = bounds.reduces_imaginary ? imag : real;
+        if (!is_zero(reduced) && reduced.exponent() >= bounds.reduced_exponent) return false;
+        if (is_zero(real) || is_zero(imag)) {
+            return (is_zero(real) && is_zero(imag)) ||
+                   (is_zero(real) ? imag : real).exponent() < bounds.largest_exponent;
         }
         const long larger = std::max<long>(real.exponent(), imag.exponent());
         const long smaller = std::min<long>(real.exponent(), imag.exponent());
-        return larger <= bounds.largest_exponent && larger - smaller <= bounds.widest_spread;
+        return larger < bounds.largest_exponent && larger - smaller < bounds.widest_spread;
+    }
+
+    // Throws std::invalid_argument (ValueError) for finite parts beyond `bounds`.
+    static void require_bounds(const char* function, const Complex& z, const mpc_bounds& bounds) {
+        const part_backend& real = z.backend().real_data();
+        const part_backend& imag = z.backend().imag_data();
+        if (bridge::is_finite(real) && bridge::is_finite(imag) && !serves(z, bounds)) {
+            throw std::invalid_argument(beyond_bounds_message(function, bounds));
+        }
     }
 
     // `result` = function(z), when z `serves` and the result has finite parts
@@ -127,6 +168,8 @@ public:
     }
 
 private:
+    static bool is_zero(const part_backend& part) { return part.exponent() == part_backend::exponent_zero; }
+
     static void load(mpc_ptr out, const Complex& z) {
         bridge::to_mpfr(mpc_realref(out), z.backend().real_data());
         bridge::to_mpfr(mpc_imagref(out), z.backend().imag_data());

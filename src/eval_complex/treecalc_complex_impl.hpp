@@ -11,6 +11,7 @@
 #include "binary_reading.hpp"
 #include "complex_exponential.hpp"
 #include "complex_power.hpp"
+#include "complex_trigonometric.hpp"
 #include "library_zero_parts.hpp"
 #include "mpc_evaluation.hpp"
 #include "treecalc_complex.hpp"
@@ -188,12 +189,13 @@ T treecalc_complex<T>::op_multiply(T a, T b) {
     return a * b;
 }
 
-// "^" and the elementary functions are MPC's, correctly rounded, wherever the
-// parts of the arguments and of the result are finite and the arguments are
-// within MPC's bounds (mpc_evaluation.hpp); the library's own function gives
-// the rest (infinite and NaN parts, zero bases and exponents, extreme parts).
-// Zero parts of an argument are read as the library reads them
-// (library_zero_parts.hpp), so that signed zeros and branch sides are the
+// "^" and the elementary functions are correctly rounded, by MPC or by
+// closed forms from MPFR, wherever the parts of the arguments and of the
+// result are finite and the arguments are within the function's bounds
+// (mpc_evaluation.hpp); finite arguments beyond them raise ValueError, and the
+// library's own function gives the rest (infinite and NaN parts, zero bases
+// and exponents). Zero parts of an argument are read as the library reads
+// them (library_zero_parts.hpp), so that signed zeros and branch sides are the
 // library's too.
 namespace detail {
 
@@ -201,10 +203,12 @@ template <class T>
 using zero_parts = library_zero_parts<T>;
 
 template <class T, class Library>
-T mpc_or_library(typename mpc_evaluation<T>::unary_function function, const T& argument,
-                 const T& z, Library library, const mpc_bounds& bounds) {
+T mpc_or_library(const char* name, typename mpc_evaluation<T>::unary_function function,
+                 const T& argument, const T& z, Library library, const mpc_bounds& bounds) {
     T result;
-    return mpc_evaluation<T>::evaluate(function, argument, result, bounds) ? result : library(z);
+    if (mpc_evaluation<T>::evaluate(function, argument, result, bounds)) return result;
+    mpc_evaluation<T>::require_bounds(name, argument, bounds);
+    return library(z);
 }
 
 template <class T>
@@ -216,7 +220,8 @@ bool has_finite_parts(const T& z) {
 
 // MPC 1.3 loses the negative zero imaginary part of a negative real base
 // where the power is exact ((-4-0i)^0.5 comes out as 2i): such a base is taken
-// from above the cut, by a^b = conj(conj(a)^conj(b)).
+// from above the cut, by a^b = conj(conj(a)^conj(b)). Beyond MPC's bounds a
+// positive real base with a real exponent takes MPFR's real power.
 template <class T>
 T treecalc_complex<T>::op_power(T a, T b) {
     if (a == zero_constant || b == zero_constant) return pow(a, b);
@@ -224,10 +229,17 @@ T treecalc_complex<T>::op_power(T a, T b) {
     T result;
     if (!mpc_evaluation<T>::evaluate(complex_power, below_cut ? conj(a) : a, power_base_bounds,
                                      below_cut ? conj(b) : b, power_exponent_bounds, result)) {
-        // The library's own formula, exp(b log a), from the entries: its pow
-        // at thousands of digits takes many seconds.
-        if (detail::has_finite_parts(a) && detail::has_finite_parts(b)) return fn_exp(b * fn_log(a));
-        return pow(a, b);
+        if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) return pow(a, b);
+        if (a.imag() == 0 && a.real() > 0 && b.imag() == 0 &&
+            mpc_evaluation<T>::evaluate(positive_real_power, a, unbounded_bounds, b, unbounded_bounds,
+                                        result)) {
+            return result;
+        }
+        mpc_evaluation<T>::require_bounds("power", a, power_base_bounds);
+        mpc_evaluation<T>::require_bounds("power", b, power_exponent_bounds);
+        // MPC's power overflowed: the library's own formula, exp(b log a),
+        // from the entries; its pow at thousands of digits takes many seconds.
+        return fn_exp(b * fn_log(a));
     }
     if (below_cut) result = conj(result);
     detail::zero_parts<T>::fix_power_result(a, b, result);
@@ -236,51 +248,51 @@ T treecalc_complex<T>::op_power(T a, T b) {
 
 template <class T>
 T treecalc_complex<T>::fn_sin(T z) {
-    return detail::mpc_or_library(mpc_sin, z, z, [](const T& v) { return sin(v); },
-                                  trigonometric_bounds);
+    return detail::mpc_or_library("sin", complex_sine, z, z, [](const T& v) { return sin(v); },
+                                  circular_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_asin(T z) {
-    return detail::mpc_or_library(mpc_asin, detail::zero_parts<T>::arcsine_argument(z), z,
+    return detail::mpc_or_library("asin", mpc_asin, detail::zero_parts<T>::arcsine_argument(z), z,
                                   [](const T& v) { return asin(v); }, arcsine_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_cos(T z) {
-    return detail::mpc_or_library(mpc_cos, z, z, [](const T& v) { return cos(v); },
-                                  trigonometric_bounds);
+    return detail::mpc_or_library("cos", complex_cosine, z, z, [](const T& v) { return cos(v); },
+                                  circular_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_acos(T z) {
-    return detail::mpc_or_library(mpc_acos, detail::zero_parts<T>::arcsine_argument(z), z,
+    return detail::mpc_or_library("acos", mpc_acos, detail::zero_parts<T>::arcsine_argument(z), z,
                                   [](const T& v) { return acos(v); }, arcsine_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_tan(T z) {
-    return detail::mpc_or_library(mpc_tan, z, z, [](const T& v) { return tan(v); },
-                                  ordinary_bounds);
+    return detail::mpc_or_library("tan", complex_tangent, z, z, [](const T& v) { return tan(v); },
+                                  circular_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_atan(T z) {
-    return detail::mpc_or_library(mpc_atan, detail::zero_parts<T>::atan_argument(z), z,
-                                  [](const T& v) { return atan(v); }, ordinary_bounds);
+    return detail::mpc_or_library("atan", mpc_atan, detail::zero_parts<T>::atan_argument(z), z,
+                                  [](const T& v) { return atan(v); }, arctangent_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_log(T z) {
-    return detail::mpc_or_library(mpc_log, detail::zero_parts<T>::log_argument(z), z,
-                                  [](const T& v) { return log(v); }, ordinary_bounds);
+    return detail::mpc_or_library("log", mpc_log, detail::zero_parts<T>::log_argument(z), z,
+                                  [](const T& v) { return log(v); }, unbounded_bounds);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_sqrt(T z) {
     T result;
     if (!mpc_evaluation<T>::evaluate(mpc_sqrt, detail::zero_parts<T>::sqrt_argument(z), result,
-                                     ordinary_bounds)) {
+                                     unbounded_bounds)) {
         return sqrt(z);
     }
     detail::zero_parts<T>::fix_sqrt_result(z, result);
@@ -289,8 +301,8 @@ T treecalc_complex<T>::fn_sqrt(T z) {
 
 template <class T>
 T treecalc_complex<T>::fn_exp(T z) {
-    return detail::mpc_or_library(complex_exponential, detail::zero_parts<T>::exp_argument(z), z,
-                                  [](const T& v) { return exp(v); }, trigonometric_bounds);
+    return detail::mpc_or_library("exp", complex_exponential, detail::zero_parts<T>::exp_argument(z), z,
+                                  [](const T& v) { return exp(v); }, exponential_bounds);
 }
 
 // The modulus, as a real number with a positive zero imaginary part; an

@@ -1,0 +1,77 @@
+"""Time of the complex functions at parts of extreme size and far apart.
+
+    python benchmarks/bench_complex_parts.py [--precisions P ...] [--bound S]
+
+Each row is one call of Ostrel.get on a tree parsed once, at 16 to 1024 digits
+by default: tan at large imaginary parts (where the real part is about
+2 sin 2x e^(-2|y|)), and every complex function at parts far apart or huge.
+A cell shows the time in milliseconds, or 'refused' for the ValueError of an
+argument beyond the function's bounds (its time is shown too). A cell above
+the bound (default 10 s; 10 ms for tan at an ordinary real part and at most
+1024 digits, where a huge real part's reduction by pi does not count) is
+marked '!' and makes the exit status 1.
+"""
+import argparse
+import sys
+import time
+
+from ostrel import Ostrel
+
+TAN_BOUND = 0.010
+CASES = [
+    ("tan(x+y*i)", "1", "1e5"), ("tan(x+y*i)", "1", "3e5"), ("tan(x+y*i)", "1", "1e6"),
+    ("tan(x+y*i)", "1", "1e9"), ("tan(x+y*i)", "1", "-1e9"), ("tan(x+y*i)", "0.5", "1e315000"),
+    ("tan(x+y*i)", "1", "1e-300000"), ("tan(x+y*i)", "1e-300000", "1"),
+    ("tan(x+y*i)", "1e300000", "1e-300000"), ("tan(x+y*i)", "1", "1e300000000"),
+    ("sin(x+y*i)", "1e39500", "0.5"), ("sin(x+y*i)", "1e100000", "1"),
+    ("sin(x+y*i)", "1e2000000", "1"), ("sin(x+y*i)", "1.5", "1e-300000"),
+    ("cos(x+y*i)", "1e300000", "1e-300000"), ("cos(x+y*i)", "1", "1e9"),
+    ("exp(x+y*i)", "1e5", "1e-40000"), ("exp(x+y*i)", "1e-300000", "1.5"),
+    ("exp(x+y*i)", "1e-300000", "1e300000"),
+    ("log(x+y*i)", "1.0000000001", "1e-20000"), ("log(x+y*i)", "1e300000000", "1e-300000000"),
+    ("sqrt(x+y*i)", "-1", "1e-300000000"),
+    ("atan(x+y*i)", "1e-20000", "1e-100"), ("atan(x+y*i)", "1e4900", "1.5"),
+    ("atan(x+y*i)", "1", "1e-39000"), ("atan(x+y*i)", "1e40000", "1.5"),
+    ("asin(x+y*i)", "0.5", "1e-600"), ("asin(x+y*i)", "1e100", "1e-600"),
+    ("acos(x+y*i)", "1", "1e-700"), ("asin(x+y*i)", "1e-300", "1e-10000"),
+    ("(x+0*i)^(y+0*i)", "1e20000", "1000.5"), ("(x+0*i)^(y+0*i)", "1e300000", "2.5"),
+    ("(x+i)^y", "1e19000", "2.5"), ("(x+i)^y", "1e300000", "2.5"),
+]
+
+
+def timed(function, values, digits):
+    start = time.perf_counter()
+    try:
+        function.get(values, digits)
+        outcome = ""
+    except ValueError:
+        outcome = "refused "
+    return outcome, time.perf_counter() - start
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--precisions", type=int, nargs="+", default=[16, 64, 256, 1024])
+    parser.add_argument("--bound", type=float, default=10.0, help="seconds a call may take")
+    arguments = parser.parse_args()
+    width = 16
+    print("%-18s %-14s %-14s" % ("expression", "x", "y") +
+          "".join(("%d digits" % p).rjust(width) for p in arguments.precisions))
+    slow = False
+    for expression, x, y in CASES:
+        cells = []
+        for precision in arguments.precisions:
+            ordinary_tan = expression.startswith("tan") and "e" not in x and precision <= 1024
+            bound = TAN_BOUND if ordinary_tan else arguments.bound
+            function = Ostrel(expression, precision)
+            outcome, seconds = timed(function, {"x": x, "y": y}, precision)
+            mark = "!" if seconds > bound else ""
+            slow = slow or bool(mark)
+            cells.append(("%s%.3f%s" % (outcome, seconds * 1000, mark)).rjust(width))
+        print("%-18s %-14s %-14s" % (expression, x, y) + "".join(cells), flush=True)
+    print("times in ms; '!' above the bound (tan at an ordinary x up to 1024 digits: %g ms, others: %g s)" % (TAN_BOUND * 1000, arguments.bound))
+    return 1 if slow else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,22 @@
+// Complex sin, cos and tan from MPFR's real functions of the two parts, with
+// a fixed number of guard bits (closed_form_rounding.hpp):
+//   sin(x+iy) = sin x cosh y + i cos x sinh y
+//   cos(x+iy) = cos x cosh y - i sin x sinh y
+//   tan(x+iy) = (sin x cos x + i sinh y cosh y) / (cos^2 x + sinh^2 y)
+// Every step multiplies, divides or adds numbers of one sign, so each part
+// keeps its relative accuracy however far apart the parts are, and the tiny
+// real part of tan at a large |y| costs nothing extra (MPC's tan works at a
+// precision that spans both parts, minutes at |y| = 1e6). Arguments with a
+// zero, infinite or NaN part go to MPC.
+#pragma once
+
+#include <mpc.h>
+
+namespace ostrel {
+
+// mpc_sin's, mpc_cos's and mpc_tan's interface.
+int complex_sine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+int complex_cosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+
+}  // namespace ostrel
