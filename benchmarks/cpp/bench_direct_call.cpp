@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "eval_real/decimal_reading.hpp"
-#include "eval_real/decimal_writing.hpp"
+#include "conversions/decimal_reading.hpp"
+#include "conversions/decimal_writing.hpp"
 #include "numbers/numbers.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <mpc.h>
 
-#include "../eval_real/mpfr_session.hpp"
+#include "../conversions/mpfr_session.hpp"
 
 namespace ostrel {
 

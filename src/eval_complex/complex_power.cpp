@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../eval_real/mpfr_session.hpp"
+#include "../conversions/mpfr_session.hpp"
 
 namespace ostrel {
 

@@ -13,8 +13,8 @@
 
 #include <mpc.h>
 
-#include "../eval_real/mpfr_session.hpp"
-#include "mpc_bridge.hpp"
+#include "../conversions/mpfr_session.hpp"
+#include "../conversions/mpc_bridge.hpp"
 
 namespace ostrel {
 

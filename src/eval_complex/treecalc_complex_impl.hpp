@@ -7,8 +7,8 @@
 #include <boost/math/special_functions/hypot.hpp>
 
 #include "../eval_real/parser_text.hpp"
-#include "../eval_real/decimal_conversion.hpp"
-#include "binary_reading.hpp"
+#include "../conversions/decimal_conversion.hpp"
+#include "../conversions/binary_reading.hpp"
 #include "complex_exponential.hpp"
 #include "complex_power.hpp"
 #include "complex_trigonometric.hpp"

@@ -10,7 +10,7 @@
 
 #include <boost/multiprecision/number.hpp>
 
-#include "decimal_fields.hpp"
+#include "../conversions/decimal_fields.hpp"
 
 namespace ostrel {
 

@@ -10,8 +10,8 @@
 #include <mpfr.h>
 
 #include "arc_tangent.hpp"
-#include "decimal_conversion.hpp"
-#include "mpfr_session.hpp"
+#include "../conversions/decimal_conversion.hpp"
+#include "../conversions/mpfr_session.hpp"
 
 namespace ostrel {
 

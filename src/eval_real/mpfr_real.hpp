@@ -10,7 +10,7 @@
 // special values the program keeps.
 #pragma once
 
-#include "decimal_fields.hpp"
+#include "../conversions/decimal_fields.hpp"
 
 namespace ostrel {
 

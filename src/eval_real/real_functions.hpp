@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "decimal_fields.hpp"
+#include "../conversions/decimal_fields.hpp"
 #include "mpfr_real.hpp"
 
 namespace ostrel {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "decimal_division.hpp"
-#include "decimal_fields.hpp"
-#include "decimal_reading.hpp"
+#include "../conversions/decimal_fields.hpp"
+#include "../conversions/decimal_reading.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
 #include "treecalc.hpp"

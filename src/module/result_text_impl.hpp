@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "../eval_real/decimal_writing.hpp"
+#include "../conversions/decimal_writing.hpp"
 #include "fmtflags.hpp"
-#include "part_text.hpp"
+#include "../conversions/part_text.hpp"
 #include "result_text.hpp"
 
 namespace ostrel {

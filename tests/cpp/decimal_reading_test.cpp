@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "eval_real/decimal_reading.hpp"
+#include "conversions/decimal_reading.hpp"
 #include "test_support.hpp"
 
 namespace {

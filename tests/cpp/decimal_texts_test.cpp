@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "eval_real/decimal_writing.hpp"
+#include "conversions/decimal_writing.hpp"
 #include "eval_real/treecalc.hpp"
 #include "test_support.hpp"
 

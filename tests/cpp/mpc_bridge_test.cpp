@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include "eval_complex/mpc_bridge.hpp"
-#include "eval_real/mpfr_session.hpp"
+#include "conversions/mpc_bridge.hpp"
+#include "conversions/mpfr_session.hpp"
 #include "numbers/numbers.hpp"
 #include "test_support.hpp"
 

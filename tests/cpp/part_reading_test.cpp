@@ -10,8 +10,8 @@
 #include <mpfr.h>
 #include <gtest/gtest.h>
 
-#include "eval_complex/binary_reading.hpp"
-#include "eval_complex/mpc_bridge.hpp"
+#include "conversions/binary_reading.hpp"
+#include "conversions/mpc_bridge.hpp"
 #include "eval_complex/treecalc_complex.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/part_text.hpp"
+#include "conversions/part_text.hpp"
 #include "numbers/numbers.hpp"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "../numbers/numbers.hpp"  // the library with its writer helpers
 
-#include "../eval_real/decimal_conversion.hpp"
+#include "decimal_conversion.hpp"
 
 namespace ostrel {
 
