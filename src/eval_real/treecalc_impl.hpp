@@ -7,6 +7,7 @@
 
 #include "decimal_division.hpp"
 #include "decimal_fields.hpp"
+#include "decimal_sum.hpp"
 #include "decimal_reading.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
@@ -115,12 +116,12 @@ T treecalc<T>::op_less(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_add(T left, T right) {
-    return left + right;
+    return correctly_rounded_sum(std::move(left), right, false);
 }
 
 template <class T>
 T treecalc<T>::op_subtract(T left, T right) {
-    return left - right;
+    return correctly_rounded_sum(std::move(left), right, true);
 }
 
 template <class T>
