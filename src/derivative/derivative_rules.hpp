@@ -2,8 +2,9 @@
 // numbers, written once over the node type, and the table entries that both
 // kinds share.
 //
-// Every quotient is the node's own (Node::quotient): for the real node the
-// correctly rounded one.
+// Every quotient, sum and difference is the node's own (Node::quotient,
+// Node::op_add, Node::op_subtract): for the real node the correctly rounded
+// one.
 //
 // A rule takes the first (or only) operand a and the second operand b (the
 // zero constant at a call) by value and returns the partial derivative of the
@@ -18,14 +19,6 @@
 #include <utility>
 
 namespace ostrel {
-
-// 1 - a*a as (1 - a)(1 + a): near a = +-1 the square would cancel against 1,
-// while 1 - a and 1 + a are exact there in binary. A number type whose
-// differences are not exact there specializes this.
-template <class T>
-struct one_minus_square {
-    static T of(const T& a, const T& one) { return (one - a) * (one + a); }
-};
 
 template <class Node>
 struct derivative_rules {
@@ -59,7 +52,7 @@ struct derivative_rules {
     // NaN at a = 0.
     static T power_left(T a, T b) {
         if (b == Node::zero_constant) return Node::zero_constant;
-        return Node::op_power(std::move(a), b - Node::one_constant) * b;
+        return Node::op_power(std::move(a), Node::op_subtract(b, Node::one_constant)) * b;
     }
 
     // A power that is zero (a zero base) stays zero near b: log(0) * 0 would
@@ -96,7 +89,7 @@ struct derivative_rules {
         return Node::quotient(Node::one_constant, cosine * cosine);
     }
 
-    static T atan(T a, T) { return Node::quotient(Node::one_constant, a * a + Node::one_constant); }
+    static T atan(T a, T) { return Node::quotient(Node::one_constant, Node::op_add(a * a, Node::one_constant)); }
 
     static T log(T a, T) {
         if (a == Node::zero_constant) {
@@ -118,7 +111,10 @@ struct derivative_rules {
 private:
     // sqrt(1 - a*a), refused with `message` where it is zero.
     static T root_of_one_minus_square(const T& a, const char* message) {
-        const T complement = one_minus_square<T>::of(a, Node::one_constant);
+        // 1 - a*a as (1 - a)(1 + a): near a = +-1 the square would cancel
+        // against 1, while the one of 1 - a and 1 + a that cancels is exact.
+        const T complement =
+            Node::op_subtract(Node::one_constant, a) * Node::op_add(Node::one_constant, a);
         if (complement == Node::zero_constant) throw std::invalid_argument(message);
         return Node::fn_sqrt(complement);
     }

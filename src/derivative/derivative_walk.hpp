@@ -45,7 +45,7 @@ T derivative_of_operation(const Node& node, const T& a, const T& da, const T& b,
     const bool power = node.token == "^";
     T right = power && db == Node::zero_constant ? Node::zero_constant : right_rule(a, b) * db;
     T left = power && da == Node::zero_constant ? Node::zero_constant : left_rule(a, b) * da;
-    return left + right;
+    return Node::op_add(std::move(left), std::move(right));
 }
 
 // F(u, 0)*du at the call `node`.

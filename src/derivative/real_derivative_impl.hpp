@@ -2,7 +2,6 @@
 #pragma once
 
 #include "../eval_real/treecalc.hpp"
-#include "decimal_one_minus_square.hpp"
 #include "derivative_rules.hpp"
 #include "derivative_walk.hpp"
 

@@ -5,9 +5,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "decimal_division.hpp"
 #include "../conversions/decimal_fields.hpp"
 #include "../conversions/decimal_reading.hpp"
+#include "decimal_division.hpp"
+#include "decimal_sum.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
 #include "treecalc.hpp"
@@ -115,12 +116,12 @@ T treecalc<T>::op_less(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_add(T left, T right) {
-    return left + right;
+    return correctly_rounded_sum(std::move(left), right, false);
 }
 
 template <class T>
 T treecalc<T>::op_subtract(T left, T right) {
-    return left - right;
+    return correctly_rounded_sum(std::move(left), right, true);
 }
 
 template <class T>
