@@ -1,9 +1,14 @@
-// Complex division with each part correctly rounded (to nearest), by MPC.
+// Complex division with each part correctly rounded (to nearest).
 //
 // The library divides by Smith's algorithm: several roundings, and the sums
 // (a c/d + b) and (b c/d - a) cancel, so a part can lose most of its digits:
-// (1+i)/(3-yi) with y = 3-2^-30 keeps 8 of 16. MPC's division is correctly
-// rounded. A divisor with a zero imaginary part keeps the library's division,
+// (1+i)/(3-yi) with y = 3-2^-30 keeps 8 of 16. Here each part is
+// (ac+bd)/(c^2+d^2) or (bc-ad)/(c^2+d^2) with every numerator and the sum of
+// squares rounded once (MPFR's fmma), at a few guard bits
+// (closed_form_rounding.hpp). MPC's division is correctly rounded too, but
+// takes time that grows with the distance between the parts' exponents
+// (9 s at 1e-10000000 apart); it serves where the guard bits do not settle a
+// part (a quotient on a rounding midpoint). A divisor with a zero imaginary part keeps the library's division,
 // which then divides each part once (correctly rounded as well, and faster);
 // so do non-finite parts, a zero divisor and a quotient beyond the part type's
 // range. Zero parts of the quotient take the library's signs (those of
@@ -16,6 +21,9 @@
 
 namespace ostrel {
 
+// mpc_div's interface.
+int complex_divide(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding);
+
 template <class Complex>
 Complex correctly_rounded_quotient(const Complex& a, const Complex& b) {
     using part_backend = typename Complex::value_type::backend_type;
@@ -23,7 +31,7 @@ Complex correctly_rounded_quotient(const Complex& a, const Complex& b) {
     const part_backend& c = b.backend().real_data();
     const part_backend& d = b.backend().imag_data();
     Complex result;
-    if (is_zero(d) || !mpc_evaluation<Complex>::evaluate(mpc_div, a, unbounded_bounds, b, unbounded_bounds,
+    if (is_zero(d) || !mpc_evaluation<Complex>::evaluate(complex_divide, a, unbounded_bounds, b, unbounded_bounds,
                                                          result)) {
         return a / b;
     }

@@ -74,7 +74,7 @@ inline constexpr long max_reduced_exponent = 1L << 23;
 
 // sin, cos and tan (closed forms from MPFR, complex_trigonometric.hpp), exp
 // (complex_exponential.hpp), asin and acos (complex_arcsine.hpp), and MPC's
-// log, sqrt and division: any size and spread.
+// log and sqrt, and division (complex_division.hpp): any size and spread.
 inline constexpr mpc_bounds circular_bounds{unbounded, unbounded, max_reduced_exponent, false};
 inline constexpr mpc_bounds exponential_bounds{unbounded, unbounded, max_reduced_exponent, true};
 inline constexpr mpc_bounds unbounded_bounds{unbounded, unbounded, unbounded, false};
