@@ -205,10 +205,41 @@ def test_tangent_beyond_the_real_part_range(x, y, expected, precision):
     assert Ostrel("tan(x+y*i)", precision).get({"x": x, "y": y}) == expected
 
 
+# asin and acos of parts far apart or huge: each part to its last digit, the
+# tiny ones too. mpmath works at the parts' spread in extra digits, so that no
+# cancellation in its formulas reaches the compared digits.
+@pytest.mark.parametrize("precision", [16, 64, 1024])
+@pytest.mark.parametrize("name, x, y, spread", [
+    ("asin", "1e100", "1e-600", 700),
+    ("acos", "1", "1e-700", 1400),
+    ("asin", "1e-300", "1e-10000", 10000),
+    ("asin", "-0.3", "1e-700", 1400),
+    ("asin", "0.9", "-1e-700", 1400),
+    ("acos", "-0.9", "1e-700", 1400),
+    ("acos", "5", "-1e-700", 1400),
+    ("asin", "-1", "-1e-700", 1400),
+    ("acos", "1e-700", "2.5", 1400),
+    ("asin", "1e700", "-1", 1400),
+    ("acos", "-1e700", "1", 1400),
+    ("acos", "1e-700", "1e700", 1400),
+    ("asin", "1e5000", "0", 0),
+    ("acos", "-1e5000", "0", 0),
+])
+def test_arc_sine_and_cosine_of_parts_far_apart(name, x, y, spread, precision):
+    function = {"asin": mpmath.asin, "acos": mpmath.acos}[name]
+
+    def exact(read):
+        with mpmath.workdps(precision + spread + 60):
+            if y == "0":
+                # x+0i: the library's side of the cut, below the axis for x > 1
+                # and above it for x < -1
+                return function(mpmath.mpc(read(x), mpmath.mpf("-1e-30000" if x[0] != "-" else "1e-30000")))
+            return function(mpmath.mpc(read(x), read(y)))
+
+    check("{}(x+y*i)".format(name), {"x": x, "y": y}, exact, precision)
+
+
 @pytest.mark.parametrize("expression, values, bound", [
-    ("asin(x+y*i)", {"x": "1e100", "y": "1e-600"}, "2^2048"),
-    ("acos(1+y*i)", {"y": "1e-700"}, "2^2048"),
-    ("asin(x+y*i)", {"x": "1e-300", "y": "1e-10000"}, "2^2048"),
     ("atan(x+y*i)", {"x": "1e5000", "y": "1"}, "2^16384"),
     ("sin(x+y*i)", {"x": "1e3000000", "y": "1"}, "a real part of 2^8388608"),
     ("tan(x+0*i)", {"x": "1e3000000"}, "a real part of 2^8388608"),

@@ -66,7 +66,8 @@ public:
     static T op_add(T a, T b);
     static T op_subtract(T a, T b);
     static T op_divide(T a, T b);
-    // a / b without the check for a zero divisor: the library's quotient.
+    // a / b without the check for a zero divisor, each part correctly rounded
+    // (complex_division.hpp).
     static T quotient(T a, T b);
     static T op_multiply(T a, T b);
     static T op_power(T a, T b);

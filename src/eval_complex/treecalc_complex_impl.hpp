@@ -6,9 +6,11 @@
 
 #include <boost/math/special_functions/hypot.hpp>
 
-#include "../eval_real/parser_text.hpp"
-#include "../conversions/decimal_conversion.hpp"
 #include "../conversions/binary_reading.hpp"
+#include "../conversions/decimal_conversion.hpp"
+#include "../eval_real/parser_text.hpp"
+#include "complex_arcsine.hpp"
+#include "complex_division.hpp"
 #include "complex_exponential.hpp"
 #include "complex_power.hpp"
 #include "complex_trigonometric.hpp"
@@ -181,7 +183,7 @@ T treecalc_complex<T>::op_divide(T a, T b) {
 
 template <class T>
 T treecalc_complex<T>::quotient(T a, T b) {
-    return a / b;
+    return correctly_rounded_quotient(a, b);
 }
 
 template <class T>
@@ -254,8 +256,8 @@ T treecalc_complex<T>::fn_sin(T z) {
 
 template <class T>
 T treecalc_complex<T>::fn_asin(T z) {
-    return detail::mpc_or_library("asin", mpc_asin, detail::zero_parts<T>::arcsine_argument(z), z,
-                                  [](const T& v) { return asin(v); }, arcsine_bounds);
+    return detail::mpc_or_library("asin", complex_arcsine, detail::zero_parts<T>::arcsine_argument(z), z,
+                                  [](const T& v) { return asin(v); }, unbounded_bounds);
 }
 
 template <class T>
@@ -266,8 +268,8 @@ T treecalc_complex<T>::fn_cos(T z) {
 
 template <class T>
 T treecalc_complex<T>::fn_acos(T z) {
-    return detail::mpc_or_library("acos", mpc_acos, detail::zero_parts<T>::arcsine_argument(z), z,
-                                  [](const T& v) { return acos(v); }, arcsine_bounds);
+    return detail::mpc_or_library("acos", complex_arccosine, detail::zero_parts<T>::arcsine_argument(z), z,
+                                  [](const T& v) { return acos(v); }, unbounded_bounds);
 }
 
 template <class T>
