@@ -9,13 +9,16 @@ texts with the number's constructor, computes the same operations in the
 same order with the same Boost types and writes the result with str(). Both
 are run under valgrind's callgrind twice, with N calls and with none, after
 one call that is not counted; the difference divided by N is the count per
-call. Both results are compared, so the two sides do the same arithmetic.
+call. Both results are compared to the requested digits, so the two sides do
+the same arithmetic (ostrel's sums and differences are correctly rounded and
+the library's are not, so the digits beyond may differ).
 "ratio" is get against that C++; "lean" is get against the same C++ when it
 reads and writes the texts as ostrel does (its reader and writer skip the
 library's string copies and stream), which leaves the call path, the walk and
 the arithmetic. Needs valgrind; without it the script says so and stops.
 """
 import argparse
+import decimal
 import math
 import os
 import pathlib
@@ -60,6 +63,14 @@ for _ in range(calls):
     result = f.get(values)
 print(result)
 """
+
+
+def agree(first, second, digits):
+    """Whether two result texts agree to `digits` significant digits."""
+    with decimal.localcontext() as context:
+        context.prec = 3 * digits
+        a, b = decimal.Decimal(first), decimal.Decimal(second)
+        return abs(a - b) <= abs(a) * decimal.Decimal(10) ** -digits
 
 
 def counted(command):
@@ -118,7 +129,7 @@ def main():
                     lambda calls: [str(baseline), baseline_kind, str(digits), str(calls)]
                     + [values[key] for key in (["x", "a", "b"] if kind == "horner" else names)],
                     args.calls)
-                if get_result != direct_result:
+                if not agree(get_result, direct_result, digits):
                     sys.exit("%s at %d digits: get gives %s, C++ %s"
                              % (name, digits, get_result, direct_result))
                 counts.append(direct)
