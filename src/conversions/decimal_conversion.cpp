@@ -4,46 +4,51 @@
 
 namespace ostrel {
 
+exact_decimal::exact_decimal() {
+    mpz_init(scaled_);
+    mpfr_init2(exact_, MPFR_PREC_MIN);
+}
+
+exact_decimal::~exact_decimal() {
+    mpz_clear(scaled_);
+    mpfr_clear(exact_);
+}
+
+void exact_decimal::set(mpz_srcptr integer, long long exponent) {
+    exponent_ = exponent;
+    if (exponent >= 0) {
+        mpz_mul(scaled_, integer, fives_.get(static_cast<unsigned long>(exponent)));
+        return;
+    }
+    const std::size_t bits = mpz_sizeinbase(integer, 2);
+    mpfr_set_prec(exact_, static_cast<mpfr_prec_t>(bits < 2 ? 2 : bits));
+    mpfr_set_z(exact_, integer, MPFR_RNDN);
+}
+
+int exact_decimal::round(mpfr_ptr x) {
+    if (exponent_ >= 0) return mpfr_set_z_2exp(x, scaled_, static_cast<mpfr_exp_t>(exponent_), MPFR_RNDN);
+    // n / 5^-e, rounded once, then the exact factor 2^e.
+    const int ternary = mpfr_div_z(x, exact_, fives_.get(static_cast<unsigned long>(-exponent_)), MPFR_RNDN);
+    mpfr_mul_2si(x, x, static_cast<long>(exponent_), MPFR_RNDN);
+    return ternary;
+}
+
 decimal_conversion::decimal_conversion() {
     mpz_init(mantissa_);
     mpz_init(divisor_);
     mpz_init(remainder_);
-    mpfr_init2(exact_, MPFR_PREC_MIN);
 }
 
 decimal_conversion::~decimal_conversion() {
     mpz_clear(mantissa_);
     mpz_clear(divisor_);
     mpz_clear(remainder_);
-    mpfr_clear(exact_);
-}
-
-decimal_conversion& shared_decimal_conversion() {
-    static decimal_conversion instance;
-    return instance;
-}
-
-const mpz_t& decimal_conversion::power_of_five::get(unsigned long wanted) {
-    if (wanted != exponent) {
-        mpz_ui_pow_ui(value, 5, wanted);
-        exponent = wanted;
-    }
-    return value;
 }
 
 int decimal_conversion::read(mpfr_ptr x, const char* digits, long long exponent) {
     mpz_set_str(mantissa_, digits, 10);
-    if (exponent >= 0) {
-        mpz_mul(mantissa_, mantissa_, read_power_.get(static_cast<unsigned long>(exponent)));
-        return mpfr_set_z_2exp(x, mantissa_, static_cast<mpfr_exp_t>(exponent), MPFR_RNDN);
-    }
-    // n / 5^-e, rounded once, then the exact factor 2^e.
-    const std::size_t bits = mpz_sizeinbase(mantissa_, 2);
-    mpfr_set_prec(exact_, static_cast<mpfr_prec_t>(bits < 2 ? 2 : bits));
-    mpfr_set_z(exact_, mantissa_, MPFR_RNDN);
-    const int ternary = mpfr_div_z(x, exact_, read_power_.get(static_cast<unsigned long>(-exponent)), MPFR_RNDN);
-    mpfr_mul_2si(x, x, static_cast<long>(exponent), MPFR_RNDN);
-    return ternary;
+    reading_.set(mantissa_, exponent);
+    return reading_.round(x);
 }
 
 fraction_part decimal_conversion::scale(long long fives, long long twos) {

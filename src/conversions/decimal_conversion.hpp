@@ -13,7 +13,33 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include "mp_variables.hpp"
+
 namespace ostrel {
+
+// A decimal n * 10^e held exactly, to be rounded at one precision after
+// another with nothing redone that the precision does not change: n * 5^e as
+// an integer for e >= 0; n exactly in binary and 5^-e for e < 0.
+class exact_decimal {
+public:
+    exact_decimal();
+    ~exact_decimal();
+    exact_decimal(const exact_decimal&) = delete;
+    exact_decimal& operator=(const exact_decimal&) = delete;
+
+    // Holds integer * 10^exponent.
+    void set(mpz_srcptr integer, long long exponent);
+
+    // Sets x to the number rounded to nearest at x's precision; returns the
+    // ternary value, zero when x is exact.
+    int round(mpfr_ptr x);
+
+private:
+    mpz_t scaled_;  // n * 5^e, for e >= 0
+    mpfr_t exact_;  // n, at as many bits as it has, for e < 0
+    cached_power fives_{5};
+    long long exponent_ = 0;
+};
 
 // How the fraction that an integer quotient drops compares with one half.
 enum class fraction_part { below_half, half, above_half };
@@ -48,27 +74,11 @@ private:
     // Replaces the mantissa by the integer part of mantissa * 5^fives * 2^twos.
     fraction_part scale(long long fives, long long twos);
 
-    // 5^exponent, kept for the next call that asks for the same power.
-    struct power_of_five {
-        power_of_five() { mpz_init_set_ui(value, 1); }
-        ~power_of_five() { mpz_clear(value); }
-        power_of_five(const power_of_five&) = delete;
-        power_of_five& operator=(const power_of_five&) = delete;
-        const mpz_t& get(unsigned long wanted);
-
-        mpz_t value;
-        unsigned long exponent = 0;
-    };
-
     mpz_t mantissa_;
     mpz_t divisor_;
     mpz_t remainder_;
-    mpfr_t exact_;  // the integer of a decimal, at as many bits as it has
-    power_of_five read_power_;
-    power_of_five round_power_;
+    exact_decimal reading_;
+    cached_power round_power_{5};
 };
-
-// One converter for the callers that keep none of their own.
-decimal_conversion& shared_decimal_conversion();
 
 }  // namespace ostrel

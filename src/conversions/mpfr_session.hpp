@@ -32,30 +32,4 @@ private:
     mpfr_flags_t saved_flags_;
 };
 
-// Working variables that keep their memory from call to call; a variable only
-// grows when a larger precision asks for it. Calls come one at a time from the
-// interpreter's thread, so one set serves every call.
-template <int Count>
-class mpfr_scratch {
-public:
-    mpfr_scratch() {
-        for (auto& variable : variables_) mpfr_init2(variable, MPFR_PREC_MIN);
-    }
-    ~mpfr_scratch() {
-        for (auto& variable : variables_) mpfr_clear(variable);
-        mpfr_free_cache();
-    }
-    mpfr_scratch(const mpfr_scratch&) = delete;
-    mpfr_scratch& operator=(const mpfr_scratch&) = delete;
-
-    // The variable at `index`, with precision `bits` (its value is lost).
-    mpfr_ptr at(int index, mpfr_prec_t bits) {
-        mpfr_set_prec(variables_[index], bits);
-        return variables_[index];
-    }
-
-private:
-    mpfr_t variables_[Count];
-};
-
 }  // namespace ostrel

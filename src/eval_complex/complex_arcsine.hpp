@@ -17,12 +17,4 @@
 // the conjugates, as in C99 (and MPC), so signed zeros keep MPC's rules.
 #pragma once
 
-#include <mpc.h>
-
-namespace ostrel {
-
-// mpc_asin's and mpc_acos's interface.
-int complex_arcsine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
-int complex_arccosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
-
-}  // namespace ostrel
+#include "../conversions/function_kernels.hpp"  // the declarations

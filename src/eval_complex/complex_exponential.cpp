@@ -13,11 +13,10 @@ constexpr mpfr_prec_t lost_bits = 3;
 
 int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
     if (!closed_form::applies(result, z, rounding)) return mpc_exp(result, z, rounding);
-    static mpfr_scratch<3> scratch;  // calls come one at a time
     int ternary = 0;
     if (closed_form::round_parts(result, lost_bits,
                                  [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     mpfr_ptr magnitude = scratch.at(0, work);
+                                     mpfr_ptr magnitude = shared_scratch().complex.closed_form_values.at(0, work);
                                      mpfr_exp(magnitude, mpc_realref(z), MPFR_RNDN);
                                      if (!mpfr_regular_p(magnitude)) return false;
                                      mpfr_sin_cos(imag, real, mpc_imagref(z), MPFR_RNDN);

@@ -4,11 +4,4 @@
 // parts, and far longer for parts far apart.
 #pragma once
 
-#include <mpc.h>
-
-namespace ostrel {
-
-// mpc_exp's interface; parts of equal precision, rounding to nearest.
-int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
-
-}  // namespace ostrel
+#include "../conversions/function_kernels.hpp"  // the declarations

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../conversions/mpfr_session.hpp"
+#include "../conversions/mp_scratch.hpp"
 
 namespace ostrel {
 
@@ -28,48 +28,30 @@ bool can_round(mpfr_srcptr part, mpfr_exp_t error_exponent, mpfr_prec_t bits) {
            mpfr_can_round(part, mpfr_get_exp(part) - error_exponent, MPFR_RNDN, MPFR_RNDZ, bits + 1);
 }
 
-struct workspace {
-    workspace() {
-        mpc_init2(root, MPFR_PREC_MIN);
-        mpc_init2(power, MPFR_PREC_MIN);
-        mpfr_init2(twice, MPFR_PREC_MIN);
-    }
-    ~workspace() {
-        mpc_clear(root);
-        mpc_clear(power);
-        mpfr_clear(twice);
-    }
-    workspace(const workspace&) = delete;
-    workspace& operator=(const workspace&) = delete;
-
-    mpc_t root, power;
-    mpfr_t twice;
-};
-
 }  // namespace
 
 int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
-    static workspace work;  // calls come one at a time
+    mp_scratch::complex_state& work = shared_scratch().complex;
     if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_imagref(result)) != bits ||
         !mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a))) {
         return mpc_pow(result, a, b, rounding);
     }
-    const long n = half_integer_numerator(b, work.twice);
+    const long n = half_integer_numerator(b, work.twice[0]);
     if (n == 0) return mpc_pow(result, a, b, rounding);
 
     const mpfr_prec_t working = bits + guard_bits;
-    mpc_set_prec(work.root, working);
-    mpc_set_prec(work.power, working);
-    mpc_sqrt(work.root, a, MPC_RNDNN);
-    mpc_pow_si(work.power, work.root, n, MPC_RNDNN);
+    mpc_ptr root = work.power.at(0, working);
+    mpc_ptr power = work.power.at(1, working);
+    mpc_sqrt(root, a, MPC_RNDNN);
+    mpc_pow_si(power, root, n, MPC_RNDNN);
 
     // The root's parts are within half a unit each, so within 2^-working of
     // its modulus; the power multiplies that relative error by |n|, and its own
     // rounding adds half a unit of each part: a bound of (|n| + 2) 2^-working
     // times the larger part, twice over for the modulus.
-    mpfr_srcptr real = mpc_realref(work.power);
-    mpfr_srcptr imag = mpc_imagref(work.power);
+    mpfr_srcptr real = mpc_realref(power);
+    mpfr_srcptr imag = mpc_imagref(power);
     if (!mpfr_regular_p(real) || !mpfr_regular_p(imag)) return mpc_pow(result, a, b, rounding);
     const auto amplification = static_cast<mpfr_exp_t>(std::ceil(std::log2(static_cast<double>(std::labs(n)) + 2.0))) + 1;
     const mpfr_exp_t error_exponent =
@@ -77,7 +59,7 @@ int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding
     if (!can_round(real, error_exponent, bits) || !can_round(imag, error_exponent, bits)) {
         return mpc_pow(result, a, b, rounding);
     }
-    return mpc_set(result, work.power, MPC_RNDNN);
+    return mpc_set(result, power, MPC_RNDNN);
 }
 
 bool is_positive_real_power(mpc_srcptr a, mpc_srcptr b) {

@@ -21,9 +21,8 @@ struct circular_and_hyperbolic {
 };
 
 circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work) {
-    static mpfr_scratch<4> scratch;  // calls come one at a time
-    circular_and_hyperbolic v{scratch.at(0, work), scratch.at(1, work), scratch.at(2, work),
-                              scratch.at(3, work)};
+    mpfr_variables<4>& values = shared_scratch().complex.closed_form_values;
+    circular_and_hyperbolic v{values.at(0, work), values.at(1, work), values.at(2, work), values.at(3, work)};
     mpfr_sin_cos(v.sine, v.cosine, mpc_realref(z), MPFR_RNDN);
     // Apart: MPFR's sinh_cosh of a tiny y works at a precision that spans
     // y's exponent (2 s at 1e-300000), sinh and cosh alone do not.
@@ -32,12 +31,45 @@ circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work) {
     return v;
 }
 
+// sin and cos as products of one circular and one hyperbolic value a part:
+// real = a b, imag = +-(c d).
+struct product_form {
+    using value = mpfr_ptr circular_and_hyperbolic::*;
+    value real_circular, real_hyperbolic, imag_circular, imag_hyperbolic;
+    bool negative_imag;
+    int (*mpc_function)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
+};
+
+constexpr product_form sine_form{&circular_and_hyperbolic::sine, &circular_and_hyperbolic::cosh,
+                                 &circular_and_hyperbolic::cosine, &circular_and_hyperbolic::sinh, false,
+                                 mpc_sin};
+constexpr product_form cosine_form{&circular_and_hyperbolic::cosine, &circular_and_hyperbolic::cosh,
+                                   &circular_and_hyperbolic::sine, &circular_and_hyperbolic::sinh, true,
+                                   mpc_cos};
+
+int product_closed_form(const product_form& form, mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
+    int ternary = 0;
+    if (closed_form::applies(result, z, rounding) &&
+        closed_form::round_parts(result, product_lost_bits,
+                                 [z, &form](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
+                                     const auto v = values_of(z, work);
+                                     mpfr_mul(real, v.*form.real_circular, v.*form.real_hyperbolic, MPFR_RNDN);
+                                     mpfr_mul(imag, v.*form.imag_circular, v.*form.imag_hyperbolic, MPFR_RNDN);
+                                     if (form.negative_imag) mpfr_neg(imag, imag, MPFR_RNDN);
+                                     return true;
+                                 },
+                                 ternary)) {
+        return ternary;
+    }
+    return form.mpc_function(result, z, rounding);
+}
+
 // tan(x+iy) for |y| >= 2^32: (+-0) + (+-1)i, the zero with the sign of sin 2x.
 int flat_tangent(mpc_ptr result, mpc_srcptr z) {
-    static mpfr_scratch<2> scratch;
+    mpfr_variables<4>& values = shared_scratch().complex.closed_form_values;
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
-    mpfr_ptr sine = scratch.at(0, bits);
-    mpfr_ptr cosine = scratch.at(1, bits);
+    mpfr_ptr sine = values.at(0, bits);
+    mpfr_ptr cosine = values.at(1, bits);
     mpfr_sin_cos(sine, cosine, mpc_realref(z), MPFR_RNDN);
     mpfr_set_zero(mpc_realref(result), mpfr_signbit(sine) == mpfr_signbit(cosine) ? 1 : -1);
     mpfr_set_si(mpc_imagref(result), mpfr_signbit(mpc_imagref(z)) ? -1 : 1, MPFR_RNDN);
@@ -47,38 +79,12 @@ int flat_tangent(mpc_ptr result, mpc_srcptr z) {
 }  // namespace
 
 int complex_sine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    int ternary = 0;
-    if (closed_form::applies(result, z, rounding) &&
-        closed_form::round_parts(result, product_lost_bits,
-                                 [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     const auto v = values_of(z, work);
-                                     mpfr_mul(real, v.sine, v.cosh, MPFR_RNDN);
-                                     mpfr_mul(imag, v.cosine, v.sinh, MPFR_RNDN);
-                                     return true;
-                                 },
-                                 ternary)) {
-        return ternary;
-    }
-    return mpc_sin(result, z, rounding);
+    return product_closed_form(sine_form, result, z, rounding);
 }
 
 int complex_cosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    int ternary = 0;
-    if (closed_form::applies(result, z, rounding) &&
-        closed_form::round_parts(result, product_lost_bits,
-                                 [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     const auto v = values_of(z, work);
-                                     mpfr_mul(real, v.cosine, v.cosh, MPFR_RNDN);
-                                     mpfr_mul(imag, v.sine, v.sinh, MPFR_RNDN);
-                                     mpfr_neg(imag, imag, MPFR_RNDN);
-                                     return true;
-                                 },
-                                 ternary)) {
-        return ternary;
-    }
-    return mpc_cos(result, z, rounding);
+    return product_closed_form(cosine_form, result, z, rounding);
 }
-
 int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
     if (!closed_form::applies(result, z, rounding)) return mpc_tan(result, z, rounding);
     if (mpfr_get_exp(mpc_imagref(z)) >= flat_tangent_exponent) return flat_tangent(result, z);

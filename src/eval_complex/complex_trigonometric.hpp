@@ -10,13 +10,4 @@
 // zero, infinite or NaN part go to MPC.
 #pragma once
 
-#include <mpc.h>
-
-namespace ostrel {
-
-// mpc_sin's, mpc_cos's and mpc_tan's interface.
-int complex_sine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
-int complex_cosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
-int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
-
-}  // namespace ostrel
+#include "../conversions/function_kernels.hpp"  // the declarations

@@ -8,6 +8,11 @@
 // so an argument without a zero part reaches MPC unchanged.
 #pragma once
 
+#include <iterator>
+#include <utility>
+
+#include "../conversions/function_rows.hpp"
+
 namespace ostrel {
 
 template <class Complex>
@@ -18,6 +23,16 @@ public:
     static bool is_zero(const part_backend& part) {
         return part.exponent() == part_backend::exponent_zero;
     }
+
+    // The argument that MPC is given under `rule`, and its result then.
+    static Complex argument(zero_sign_rule rule, Complex z) {
+        return argument_rules[static_cast<std::size_t>(rule)](std::move(z));
+    }
+    static void fix_result(zero_sign_rule rule, const Complex& z, Complex& result) {
+        if (rule == zero_sign_rule::sqrt) fix_sqrt_result(z, result);
+    }
+
+    static Complex as_given(Complex z) { return z; }
 
     // Boost's exp(x+0i) is exp(x)+0i for either zero.
     static Complex exp_argument(Complex z) {
@@ -95,6 +110,11 @@ public:
     }
 
 private:
+    // In the order of zero_sign_rule.
+    static constexpr Complex (*argument_rules[])(Complex) = {as_given, exp_argument, log_argument,
+                                                            sqrt_argument, arcsine_argument, atan_argument};
+    static_assert(std::size(argument_rules) == zero_sign_rule_count, "a reading for every rule");
+
     static part_backend& real(Complex& z) { return z.backend().real_data(); }
     static part_backend& imag(Complex& z) { return z.backend().imag_data(); }
     static const part_backend& real(const Complex& z) { return z.backend().real_data(); }

@@ -7,82 +7,17 @@
 #pragma once
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include <mpc.h>
 
+#include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpfr_session.hpp"
+#include "../conversions/mpc_bounds.hpp"
 #include "../conversions/mpc_bridge.hpp"
 
 namespace ostrel {
-
-// Complex working variables and one integer that keep their memory from call
-// to call, for every precision: a variable only grows when a larger precision
-// asks for it. Calls come one at a time from the interpreter's thread.
-class mpc_scratch {
-public:
-    static constexpr int count = 3;
-
-    static mpc_scratch& instance() {
-        static mpc_scratch scratch;
-        return scratch;
-    }
-
-    // The variable at `index`, with precision `bits` in both parts (its value is lost).
-    mpc_ptr at(int index, mpfr_prec_t bits) {
-        mpc_set_prec(variables_[index], bits);
-        return variables_[index];
-    }
-    mpz_ptr integer() { return integer_; }
-
-    mpc_scratch(const mpc_scratch&) = delete;
-    mpc_scratch& operator=(const mpc_scratch&) = delete;
-
-private:
-    mpc_scratch() {
-        for (auto& variable : variables_) mpc_init2(variable, MPFR_PREC_MIN);
-        mpz_init(integer_);
-    }
-    ~mpc_scratch() {
-        for (auto& variable : variables_) mpc_clear(variable);
-        mpz_clear(integer_);
-        mpfr_free_cache();
-    }
-
-    mpc_t variables_[count];
-    mpz_t integer_;
-};
-
-// MPC's time grows with the exponents of the parts: a part far smaller than
-// the other makes MPC work at a precision that spans both, and a large part
-// costs atan and "^" many rounds. The bounds, measured function by
-// function, keep one call to about a second at most, at every precision.
-// Reducing a trigonometric argument takes pi to as many bits as the
-// argument's exponent: 6 s at 2^23 bits, 8192 digits. Values of everyday size
-// never come near the bounds; finite arguments beyond them are refused.
-struct mpc_bounds {
-    long largest_exponent;  // of a part, in bits
-    long widest_spread;     // between the exponents of the two parts
-    long reduced_exponent;  // of the part that the function reduces by pi
-    bool reduces_imaginary; // that part: the real one, or the imaginary one
-};
-
-inline constexpr long unbounded = std::numeric_limits<long>::max();
-inline constexpr long max_reduced_exponent = 1L << 23;
-
-// sin, cos and tan (closed forms from MPFR, complex_trigonometric.hpp), exp
-// (complex_exponential.hpp), asin and acos (complex_arcsine.hpp), and MPC's
-// log and sqrt, and division (complex_division.hpp): any size and spread.
-inline constexpr mpc_bounds circular_bounds{unbounded, unbounded, max_reduced_exponent, false};
-inline constexpr mpc_bounds exponential_bounds{unbounded, unbounded, max_reduced_exponent, true};
-inline constexpr mpc_bounds unbounded_bounds{unbounded, unbounded, unbounded, false};
-inline constexpr mpc_bounds arctangent_bounds{1L << 14, 1L << 17, unbounded, false};
-// The base and the exponent of "^": the exponent multiplies the argument that
-// the exponential function reduces, and an overflow costs MPC many rounds.
-inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16, unbounded, false};
-inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 16, unbounded, false};
 
 // The ValueError text for an argument of `function` beyond `bounds`.
 inline std::string beyond_bounds_message(const char* function, const mpc_bounds& bounds) {
@@ -144,26 +79,26 @@ public:
                          const mpc_bounds& bounds) {
         if (!serves(z, bounds)) return false;
         mpfr_session session;
-        auto& scratch = mpc_scratch::instance();
-        mpc_ptr argument = scratch.at(0, bridge::bits);
-        mpc_ptr value = scratch.at(2, bridge::bits);
+        mp_scratch::complex_state& scratch = shared_scratch().complex;
+        mpc_ptr argument = scratch.variables.at(0, bridge::bits);
+        mpc_ptr value = scratch.variables.at(2, bridge::bits);
         load(argument, z);
         function(value, argument, MPC_RNDNN);
-        return store(result, value, scratch.integer());
+        return store(result, value, scratch.integer[0]);
     }
 
     static bool evaluate(binary_function function, const Complex& a, const mpc_bounds& a_bounds,
                          const Complex& b, const mpc_bounds& b_bounds, Complex& result) {
         if (!serves(a, a_bounds) || !serves(b, b_bounds)) return false;
         mpfr_session session;
-        auto& scratch = mpc_scratch::instance();
-        mpc_ptr first = scratch.at(0, bridge::bits);
-        mpc_ptr second = scratch.at(1, bridge::bits);
-        mpc_ptr value = scratch.at(2, bridge::bits);
+        mp_scratch::complex_state& scratch = shared_scratch().complex;
+        mpc_ptr first = scratch.variables.at(0, bridge::bits);
+        mpc_ptr second = scratch.variables.at(1, bridge::bits);
+        mpc_ptr value = scratch.variables.at(2, bridge::bits);
         load(first, a);
         load(second, b);
         function(value, first, second, MPC_RNDNN);
-        return store(result, value, scratch.integer());
+        return store(result, value, scratch.integer[0]);
     }
 
 private:

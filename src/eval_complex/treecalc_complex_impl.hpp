@@ -7,13 +7,11 @@
 #include <boost/math/special_functions/hypot.hpp>
 
 #include "../conversions/binary_reading.hpp"
-#include "../conversions/decimal_conversion.hpp"
+#include "../conversions/function_rows.hpp"
+#include "../conversions/mp_scratch.hpp"
 #include "../eval_real/parser_text.hpp"
-#include "complex_arcsine.hpp"
 #include "complex_division.hpp"
-#include "complex_exponential.hpp"
 #include "complex_power.hpp"
-#include "complex_trigonometric.hpp"
 #include "library_zero_parts.hpp"
 #include "mpc_evaluation.hpp"
 #include "treecalc_complex.hpp"
@@ -70,20 +68,20 @@ Part part_from_text(const char* text) {
     long long exponent = 0;
     bool split = false;
     if constexpr (!bridge::trivial_mantissa) {
-        static std::string digits;  // calls come one at a time
+        mp_scratch::complex_state& scratch = shared_scratch().complex;
+        std::string& digits = scratch.part_digits;
         const char* const readable =
             read_part_text(text, rewritten, &digits, exponent, max_gmp_read_exponent, split);
         if (split) {
             mpfr_session session;
-            mpc_scratch& scratch = mpc_scratch::instance();
-            const mpfr_ptr value = mpc_realref(scratch.at(0, bridge::bits + 1));
-            const int ternary = shared_decimal_conversion().read(value, digits.c_str(), exponent);
+            const mpfr_ptr value = mpc_realref(scratch.variables.at(0, bridge::bits + 1));
+            const int ternary = scratch.conversion.read(value, digits.c_str(), exponent);
             const bool on_midpoint = mpfr_min_prec(value) > bridge::bits;
             if (!(on_midpoint && ternary == 0)) {
                 mpfr_prec_round(value, bridge::bits,
                                 !on_midpoint ? MPFR_RNDN : ternary > 0 ? MPFR_RNDD : MPFR_RNDU);
                 Part part;
-                bridge::from_mpfr(part.backend(), value, scratch.integer());
+                bridge::from_mpfr(part.backend(), value, scratch.integer[0]);
                 return part;
             }
         }
@@ -204,12 +202,17 @@ namespace detail {
 template <class T>
 using zero_parts = library_zero_parts<T>;
 
+// The complex entry of a function from its row (function_rows.hpp).
 template <class T, class Library>
-T mpc_or_library(const char* name, typename mpc_evaluation<T>::unary_function function,
-                 const T& argument, const T& z, Library library, const mpc_bounds& bounds) {
+T mpc_or_library(elementary_function f, const T& z, Library library) {
+    const function_row& row = row_of(f);
+    const T argument = zero_parts<T>::argument(row.zero_rule, z);
     T result;
-    if (mpc_evaluation<T>::evaluate(function, argument, result, bounds)) return result;
-    mpc_evaluation<T>::require_bounds(name, argument, bounds);
+    if (mpc_evaluation<T>::evaluate(row.mpc_entry, argument, result, row.complex_bounds)) {
+        zero_parts<T>::fix_result(row.zero_rule, z, result);
+        return result;
+    }
+    mpc_evaluation<T>::require_bounds(row.name, argument, row.complex_bounds);
     return library(z);
 }
 
@@ -250,61 +253,47 @@ T treecalc_complex<T>::op_power(T a, T b) {
 
 template <class T>
 T treecalc_complex<T>::fn_sin(T z) {
-    return detail::mpc_or_library("sin", complex_sine, z, z, [](const T& v) { return sin(v); },
-                                  circular_bounds);
+    return detail::mpc_or_library(elementary_function::sin, z, [](const T& v) { return sin(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_asin(T z) {
-    return detail::mpc_or_library("asin", complex_arcsine, detail::zero_parts<T>::arcsine_argument(z), z,
-                                  [](const T& v) { return asin(v); }, unbounded_bounds);
+    return detail::mpc_or_library(elementary_function::asin, z, [](const T& v) { return asin(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_cos(T z) {
-    return detail::mpc_or_library("cos", complex_cosine, z, z, [](const T& v) { return cos(v); },
-                                  circular_bounds);
+    return detail::mpc_or_library(elementary_function::cos, z, [](const T& v) { return cos(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_acos(T z) {
-    return detail::mpc_or_library("acos", complex_arccosine, detail::zero_parts<T>::arcsine_argument(z), z,
-                                  [](const T& v) { return acos(v); }, unbounded_bounds);
+    return detail::mpc_or_library(elementary_function::acos, z, [](const T& v) { return acos(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_tan(T z) {
-    return detail::mpc_or_library("tan", complex_tangent, z, z, [](const T& v) { return tan(v); },
-                                  circular_bounds);
+    return detail::mpc_or_library(elementary_function::tan, z, [](const T& v) { return tan(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_atan(T z) {
-    return detail::mpc_or_library("atan", mpc_atan, detail::zero_parts<T>::atan_argument(z), z,
-                                  [](const T& v) { return atan(v); }, arctangent_bounds);
+    return detail::mpc_or_library(elementary_function::atan, z, [](const T& v) { return atan(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_log(T z) {
-    return detail::mpc_or_library("log", mpc_log, detail::zero_parts<T>::log_argument(z), z,
-                                  [](const T& v) { return log(v); }, unbounded_bounds);
+    return detail::mpc_or_library(elementary_function::log, z, [](const T& v) { return log(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_sqrt(T z) {
-    T result;
-    if (!mpc_evaluation<T>::evaluate(mpc_sqrt, detail::zero_parts<T>::sqrt_argument(z), result,
-                                     unbounded_bounds)) {
-        return sqrt(z);
-    }
-    detail::zero_parts<T>::fix_sqrt_result(z, result);
-    return result;
+    return detail::mpc_or_library(elementary_function::sqrt, z, [](const T& v) { return sqrt(v); });
 }
 
 template <class T>
 T treecalc_complex<T>::fn_exp(T z) {
-    return detail::mpc_or_library("exp", complex_exponential, detail::zero_parts<T>::exp_argument(z), z,
-                                  [](const T& v) { return exp(v); }, exponential_bounds);
+    return detail::mpc_or_library(elementary_function::exp, z, [](const T& v) { return exp(v); });
 }
 
 // The modulus, as a real number with a positive zero imaginary part; an

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "../conversions/function_kernels.hpp"
+#include "../conversions/mp_scratch.hpp"
+
 namespace ostrel {
 
 namespace {
@@ -17,17 +20,15 @@ bool fits_a_double(mpfr_srcptr x) {
 
 }  // namespace
 
-arc_tangent::arc_tangent() {
-    for (mpfr_ptr v : {sine_, cosine_, ratio_, square_, term_, sum_, one_minus_, one_plus_}) {
-        mpfr_init2(v, MPFR_PREC_MIN);
-    }
-}
-
-arc_tangent::~arc_tangent() {
-    for (mpfr_ptr v : {sine_, cosine_, ratio_, square_, term_, sum_, one_minus_, one_plus_}) {
-        mpfr_clear(v);
-    }
-}
+arc_tangent::arc_tangent(mpfr_variables<8>& variables)
+    : sine_(variables[0]),
+      cosine_(variables[1]),
+      ratio_(variables[2]),
+      square_(variables[3]),
+      term_(variables[4]),
+      sum_(variables[5]),
+      one_minus_(variables[6]),
+      one_plus_(variables[7]) {}
 
 bool arc_tangent::atan(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
     if (!fits_a_double(x) || bits > max_series_arc_bits) return false;
@@ -91,6 +92,18 @@ bool arc_tangent::acos(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
     if (!root_of_distances(x, bits, mpfr_div) || !atan(y, one_minus_, bits)) return false;
     mpfr_mul_2ui(y, y, 1, MPFR_RNDN);
     return true;
+}
+
+bool series_atan(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
+    return arc_tangent(shared_scratch().real.arcs).atan(y, x, bits);
+}
+
+bool series_asin(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
+    return arc_tangent(shared_scratch().real.arcs).asin(y, x, bits);
+}
+
+bool series_acos(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits) {
+    return arc_tangent(shared_scratch().real.arcs).acos(y, x, bits);
 }
 
 }  // namespace ostrel

@@ -10,15 +10,17 @@
 
 #include <mpfr.h>
 
+#include "../conversions/mp_variables.hpp"
+
 namespace ostrel {
 
 // Precisions up to which the series beats MPFR's arc tangent.
 inline constexpr mpfr_prec_t max_series_arc_bits = 1200;
 
+// Works in eight variables that it borrows.
 class arc_tangent {
 public:
-    arc_tangent();
-    ~arc_tangent();
+    explicit arc_tangent(mpfr_variables<8>& variables);
     arc_tangent(const arc_tangent&) = delete;
     arc_tangent& operator=(const arc_tangent&) = delete;
 
@@ -37,7 +39,7 @@ private:
     // from 1 - x and 1 + x exact; false where the series does not serve.
     bool root_of_distances(mpfr_srcptr x, mpfr_prec_t bits, combination combine);
 
-    mpfr_t sine_, cosine_, ratio_, square_, term_, sum_, one_minus_, one_plus_;
+    mpfr_ptr sine_, cosine_, ratio_, square_, term_, sum_, one_minus_, one_plus_;
 };
 
 }  // namespace ostrel

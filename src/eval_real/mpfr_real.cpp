@@ -1,16 +1,17 @@
 #include "mpfr_real.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <mpfr.h>
 
-#include "arc_tangent.hpp"
-#include "../conversions/decimal_conversion.hpp"
+#include "../conversions/decimal_limbs.hpp"
+#include "../conversions/function_rows.hpp"
+#include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpfr_session.hpp"
 
 namespace ostrel {
@@ -22,10 +23,6 @@ namespace {
 // below the last digit.
 constexpr mpfr_prec_t guard_bits = 24;
 
-// exp of an argument of 2^28 or more in magnitude (binary exponent 29 and
-// up) leaves the decimal type's range, which ends near 10^(2^26).
-constexpr mpfr_exp_t max_exp_argument_exponent = 28;
-
 // Bits beyond the digits of the result that an inexact argument gets from the
 // start, so that the common arguments need no second round.
 constexpr mpfr_prec_t argument_slack_bits = 16;
@@ -36,54 +33,12 @@ constexpr int max_refinements = 8;
 constexpr double log10_of_2 = 0.30102999566398120;
 constexpr double log2_of_10 = 3.32192809488736235;
 
-// A decimal number as the integer of its digits and a power of ten.
-struct decimal_text {
-    std::string digits;  // with a leading "-" when negative
-    long long exponent = 0;
-};
-
-struct workspace {
-    mpfr_scratch<4> variables;
-    decimal_text text;
-    decimal_text second_text;
-    std::string spelled;  // a decimal_text as MPFR's reader takes it
-    std::vector<char> digits;
-    decimal_conversion conversion;
-    arc_tangent arcs;
-};
-
-// One workspace serves every call: calls come one at a time from the
-// interpreter's thread.
-workspace& shared_workspace() {
-    static workspace instance;
-    return instance;
-}
+using workspace = mp_scratch::real_state;
 
 enum : int { argument_slot, result_slot, exponent_slot, distance_slot };
 
 mpfr_prec_t target_bits(const decimal_fields& x) {
     return static_cast<mpfr_prec_t>(std::ceil(8.0 * x.count * log2_of_10)) + guard_bits;
-}
-
-// The exact digits of a decimal number: its limbs as one integer and a power
-// of ten. Trailing zero limbs are left out.
-void write_decimal_text(decimal_text& text, const decimal_fields& x) {
-    std::string& digits = text.digits;
-    digits.clear();
-    if (*x.negative) digits += '-';
-    int last = x.count - 1;
-    while (last > 0 && x.limbs[last] == 0) --last;
-    char buffer[16];
-    digits.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x.limbs[0]).ptr);
-    for (int k = 1; k <= last; ++k) {
-        std::uint32_t limb = x.limbs[k];
-        for (int j = 7; j >= 0; --j) {
-            buffer[j] = static_cast<char>('0' + limb % 10);
-            limb /= 10;
-        }
-        digits.append(buffer, 8);
-    }
-    text.exponent = static_cast<long long>(*x.exponent) - 8LL * last;
 }
 
 // Powers of ten so far beyond the digit count that their powers of five
@@ -93,17 +48,53 @@ bool is_extreme_exponent(long long exponent, std::size_t digit_count) {
     return exponent > bound || exponent < -bound;
 }
 
-// Reads `text` into `v` at its precision; returns MPFR's ternary value, zero
-// when the reading is exact.
-int read_decimal(mpfr_ptr v, const decimal_text& text, workspace& work) {
-    if (!is_extreme_exponent(text.exponent, text.digits.size())) {
-        return work.conversion.read(v, text.digits.c_str(), text.exponent);
+std::size_t digit_count(std::uint32_t limb) {
+    std::size_t count = 1;
+    for (; limb >= 10; limb /= 10) ++count;
+    return count;
+}
+
+// A decimal operand as the integer of its digits and a power of ten, taken
+// from its limbs once and rounded at each precision that a round asks for
+// (exact_decimal); with a power of ten far beyond its digit count, spelled
+// once for MPFR's own reader.
+struct decimal_operand {
+    exact_decimal& exact;
+    std::string& spelled;
+    bool extreme = false;
+};
+
+// Holds x in `operand`, or |x| where `with_sign` is false. Trailing zero
+// limbs are left out.
+void hold_decimal(decimal_operand& operand, const decimal_fields& x, bool with_sign, workspace& work) {
+    int last = x.count - 1;
+    while (last > 0 && x.limbs[last] == 0) --last;
+    mpz_ptr integer = work.integer[0];
+    integer_of_limbs(integer, x.limbs, last + 1, work.limb_digits);
+    const bool negative = with_sign && *x.negative;
+    if (negative) mpz_neg(integer, integer);
+    const long long exponent = static_cast<long long>(*x.exponent) - 8LL * last;
+    const std::size_t digits =
+        (negative ? 1 : 0) + digit_count(x.limbs[0]) + static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(last);
+    operand.extreme = is_extreme_exponent(exponent, digits);
+    if (!operand.extreme) {
+        operand.exact.set(integer, exponent);
+        return;
     }
-    work.spelled = text.digits;
-    work.spelled += 'e';
-    work.spelled += std::to_string(text.exponent);
+    std::string& spelled = operand.spelled;
+    spelled.resize(mpz_sizeinbase(integer, 10) + 2);
+    mpz_get_str(&spelled[0], 10, integer);
+    spelled.resize(std::strlen(spelled.c_str()));
+    spelled += 'e';
+    spelled += std::to_string(exponent);
+}
+
+// Reads the operand into `v` at its precision; returns MPFR's ternary value,
+// zero when the reading is exact.
+int read_decimal(mpfr_ptr v, decimal_operand& operand) {
+    if (!operand.extreme) return operand.exact.round(v);
     char* end = nullptr;
-    return mpfr_strtofr(v, work.spelled.c_str(), &end, 10, MPFR_RNDN);
+    return mpfr_strtofr(v, operand.spelled.c_str(), &end, 10, MPFR_RNDN);
 }
 
 long long floor_div8(long long n) { return n >= 0 ? n / 8 : -((-n + 7) / 8); }
@@ -202,41 +193,11 @@ decimal_write write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& w
     return decimal_write::written;
 }
 
-using mpfr_unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-
-mpfr_unary mpfr_function_of(real_function f) {
-    switch (f) {
-        case real_function::sin: return mpfr_sin;
-        case real_function::asin: return mpfr_asin;
-        case real_function::cos: return mpfr_cos;
-        case real_function::acos: return mpfr_acos;
-        case real_function::tan: return mpfr_tan;
-        case real_function::atan: return mpfr_atan;
-        case real_function::log: return mpfr_log;
-        case real_function::exp: return mpfr_exp;
-        case real_function::sqrt: return mpfr_sqrt;
-    }
-    return mpfr_sqrt;
-}
-
 // f(x) into y at y's precision: the arcs by their series where it is the
 // faster, the rest by MPFR.
-void compute(real_function f, mpfr_ptr y, mpfr_srcptr x, workspace& work) {
-    const mpfr_prec_t bits = mpfr_get_prec(y);
-    switch (f) {
-        case real_function::atan:
-            if (work.arcs.atan(y, x, bits)) return;
-            break;
-        case real_function::asin:
-            if (work.arcs.asin(y, x, bits)) return;
-            break;
-        case real_function::acos:
-            if (work.arcs.acos(y, x, bits)) return;
-            break;
-        default:
-            break;
-    }
-    mpfr_function_of(f)(y, x, MPFR_RNDN);
+void compute(const function_row& row, mpfr_ptr y, mpfr_srcptr x) {
+    if (row.series != nullptr && row.series(y, x, mpfr_get_prec(y))) return;
+    row.mpfr_entry(y, x, MPFR_RNDN);
 }
 
 bool is_regular(mpfr_srcptr v) { return mpfr_regular_p(v) != 0; }
@@ -249,48 +210,14 @@ void write_zero(const decimal_fields& x) {
 
 // Results that MPFR gives exactly and the library would take long over: the
 // logarithm of 1 is +0, as the library has it too.
-bool is_exact_zero_result(real_function f, mpfr_srcptr y) {
-    return f == real_function::log && mpfr_zero_p(y) && !mpfr_signbit(y);
+bool is_exact_zero_result(const function_row& row, mpfr_srcptr y) {
+    return row.exact_zero_result && mpfr_zero_p(y) && !mpfr_signbit(y);
 }
 
-// The binary exponent of 1 - |x|, for the arc sine and cosine near +-1; a
-// distance that the argument's rounding has wiped out asks for twice its bits.
-mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
-    mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
-    if (mpfr_sgn(x) < 0) mpfr_ui_sub(distance, 2, distance, MPFR_RNDN);  // 1 - |x| = 2 - (1 - x)
-    if (!is_regular(distance)) return -static_cast<mpfr_exp_t>(2 * mpfr_get_prec(x));
-    return mpfr_get_exp(distance);
-}
-
-// Bits that rounding the argument into binary may cost in the result: log2 of
-// a bound on the condition number |x f'(x) / f(x)|, from the exponents of the
-// argument and the result, plus one.
-mpfr_exp_t amplification(real_function f, mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance) {
-    const mpfr_exp_t ex = mpfr_get_exp(x);
-    const mpfr_exp_t ey = mpfr_get_exp(y);
-    mpfr_exp_t bits = 0;
-    switch (f) {
-        case real_function::exp: bits = ex; break;                      // |x|
-        case real_function::log: bits = 1 - ey; break;                  // 1 / |log x|
-        case real_function::sin:
-        case real_function::cos: bits = ex - ey + 1; break;             // <= |x| / |f(x)|
-        case real_function::tan: bits = ex + std::max(1 - ey, ey); break;  // |x| (1/|t| + |t|)
-        case real_function::asin:                                      // <= 1 / sqrt(1 - |x|)
-            bits = (1 - distance_to_one_exponent(x, distance) + 1) / 2;
-            break;
-        case real_function::acos:                                      // and 1 / acos(x)
-            bits = (1 - distance_to_one_exponent(x, distance) + 1) / 2 + std::max<mpfr_exp_t>(1 - ey, 0);
-            break;
-        case real_function::atan:
-        case real_function::sqrt: bits = 0; break;
-    }
-    return std::max<mpfr_exp_t>(bits, 0) + 1;
-}
-
-// Declines the arguments whose result the decimal type cannot hold before
-// any work is done.
-bool worth_computing(real_function f, mpfr_exp_t argument_exponent) {
-    return f != real_function::exp || argument_exponent <= max_exp_argument_exponent;
+// Bits that rounding the argument into binary may cost in the result (see
+// amplification_bound), plus one.
+mpfr_exp_t amplification_of(const function_row& row, mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance) {
+    return std::max<mpfr_exp_t>(row.amplification(x, y, distance), 0) + 1;
 }
 
 // The decimal order of magnitude of a finite, non-zero x.
@@ -300,40 +227,19 @@ long long decimal_order(const decimal_fields& x) {
     return order;
 }
 
-const char* function_name(real_function f) {
-    switch (f) {
-        case real_function::sin: return "sin";
-        case real_function::cos: return "cos";
-        case real_function::tan: return "tan";
-        default: return "";
-    }
-}
-
 // sin, cos and tan refuse, from the decimal exponent alone, the arguments
 // whose reduction would take MPFR too long.
-void check_reduction_bound(real_function f, const decimal_fields& x) {
-    if (f != real_function::sin && f != real_function::cos && f != real_function::tan) return;
-    if (decimal_order(x) < max_reduction_order) return;
-    throw std::invalid_argument(std::string("The argument of ") + function_name(f) +
+void check_reduction_bound(const function_row& row, const decimal_fields& x) {
+    if (row.refused_order == any_order || decimal_order(x) < row.refused_order) return;
+    throw std::invalid_argument(std::string("The argument of ") + row.name +
                                 " is too large: sin, cos and tan take real arguments below 1e" +
                                 std::to_string(max_reduction_order) + " in magnitude");
-}
-
-// What the argument's rounding costs before anything is computed.
-mpfr_exp_t known_amplification(real_function f, mpfr_exp_t argument_exponent) {
-    switch (f) {
-        case real_function::exp:
-        case real_function::sin:
-        case real_function::cos:
-        case real_function::tan: return std::max<mpfr_exp_t>(argument_exponent, 0) + 1;
-        default: return 0;
-    }
 }
 
 // b^(n/2) for an exact exponent n/2 with a small odd n, as sqrt(b)^n: far
 // cheaper than exp(e log b). The square root carries enough extra bits that
 // the power's amplification of its rounding stays below the guard bits.
-bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_scratch<4>& variables) {
+bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_variables<4>& variables) {
     constexpr long max_numerator = 1L << 20;
     mpfr_ptr twice = variables.at(distance_slot, mpfr_get_prec(e) + 1);
     mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
@@ -359,8 +265,9 @@ enum class range_place { below, unknown, above };
 // Where |base|^exponent lies when an estimate of log2 of it, exponent *
 // log2|base| to about 49 bits, already shows it beyond an end of the decimal
 // range; powers with a huge exponent are decided here before any costly
-// conversion. The texts of both are in the workspace.
-range_place power_range(const decimal_fields& base, const decimal_fields& exponent, workspace& work) {
+// conversion.
+range_place power_range(const decimal_fields& base, const decimal_fields& exponent, decimal_operand& base_value,
+                        decimal_operand& exponent_value, workspace& work) {
     const double top = static_cast<double>(base.exponent_bound + 8) * log2_of_10 + 1;  // the least beyond
     const double bottom = -static_cast<double>(base.exponent_bound) * log2_of_10 - 1;
     // |log2 y| < 10^(order_e + 1) * (|order_b| + 2) log2(10): far inside.
@@ -372,11 +279,11 @@ range_place power_range(const decimal_fields& base, const decimal_fields& expone
     constexpr mpfr_exp_t wanted_bits = 50;  // of log2|base|, relative to its size
     const mpfr_prec_t max_base_bits = target_bits(base) + 2 * estimate_bits;
     mpfr_ptr e = work.variables.at(exponent_slot, estimate_bits);
-    read_decimal(e, work.second_text, work);
+    read_decimal(e, exponent_value);
     mpfr_ptr log2_of_base = work.variables.at(result_slot, estimate_bits);
     for (mpfr_prec_t bits = estimate_bits;;) {
         mpfr_ptr b = work.variables.at(argument_slot, bits);
-        const bool exact = read_decimal(b, work.text, work) == 0;
+        const bool exact = read_decimal(b, base_value) == 0;
         mpfr_log2(log2_of_base, b, MPFR_RNDN);
         if (mpfr_zero_p(log2_of_base)) {
             if (exact) return range_place::unknown;  // |base| is 1
@@ -405,58 +312,59 @@ power_result outcome_of(decimal_write written, power_result overflow) {
 
 }  // namespace
 
-bool mpfr_evaluate(real_function f, decimal_fields x) {
-    check_reduction_bound(f, x);
+bool mpfr_evaluate(elementary_function f, decimal_fields x) {
+    const function_row& row = row_of(f);
+    check_reduction_bound(row, x);
     mpfr_session session;
-    workspace& work = shared_workspace();
+    workspace& work = shared_scratch().real;
     const mpfr_prec_t target = target_bits(x);
-    write_decimal_text(work.text, x);
+    decimal_operand value{work.argument, work.argument_text};
+    hold_decimal(value, x, true, work);
 
     mpfr_prec_t argument_bits = target;
     mpfr_ptr argument = work.variables.at(argument_slot, argument_bits);
-    int inexact = read_decimal(argument, work.text, work);
-    if (!worth_computing(f, mpfr_get_exp(argument))) return false;
+    int inexact = read_decimal(argument, value);
+    if (mpfr_get_exp(argument) >= row.declined_exponent) return false;
     if (inexact != 0) {
-        argument_bits = target + argument_slack_bits + known_amplification(f, mpfr_get_exp(argument));
+        argument_bits = target + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
         argument = work.variables.at(argument_slot, argument_bits);
-        inexact = read_decimal(argument, work.text, work);
+        inexact = read_decimal(argument, value);
     }
 
     mpfr_ptr result = work.variables.at(result_slot, target);
     mpfr_ptr distance = work.variables.at(distance_slot, 64);
     for (int round = 0;; ++round) {
-        compute(f, result, argument, work);
-        if (is_exact_zero_result(f, result)) {
+        compute(row, result, argument);
+        if (is_exact_zero_result(row, result)) {
             write_zero(x);
             return true;
         }
         if (!is_regular(result)) return false;
         if (inexact == 0 || round == max_refinements) break;
-        const mpfr_prec_t needed = target + amplification(f, argument, result, distance);
+        const mpfr_prec_t needed = target + amplification_of(row, argument, result, distance);
         if (needed <= argument_bits) break;
         argument_bits = std::max(needed, argument_bits + argument_bits / 4);
         argument = work.variables.at(argument_slot, argument_bits);
-        inexact = read_decimal(argument, work.text, work);
+        inexact = read_decimal(argument, value);
     }
     return write_decimal(result, x, work) == decimal_write::written;
 }
 
 power_result mpfr_power(decimal_fields base, decimal_fields exponent) {
     mpfr_session session;
-    workspace& work = shared_workspace();
+    workspace& work = shared_scratch().real;
     const mpfr_prec_t target = target_bits(base);
 
     mpfr_prec_t base_bits = target;
     mpfr_prec_t exponent_bits = target;
-    decimal_text& base_text = work.text;
-    decimal_text& exponent_text = work.second_text;
-    write_decimal_text(base_text, base);
-    write_decimal_text(exponent_text, exponent);
     // A negative base comes with an integer exponent: |base|^exponent, signed.
     const bool negative = *base.negative && is_odd_integer(exponent);
-    if (*base.negative) base_text.digits.erase(0, 1);
+    decimal_operand base_value{work.argument, work.argument_text};
+    decimal_operand exponent_value{work.exponent, work.exponent_text};
+    hold_decimal(base_value, base, false, work);
+    hold_decimal(exponent_value, exponent, true, work);
     const power_result overflow = negative ? power_result::negative_overflow : power_result::overflow;
-    switch (power_range(base, exponent, work)) {
+    switch (power_range(base, exponent, base_value, exponent_value, work)) {
         case range_place::above: return overflow;
         case range_place::below: return power_result::underflow;
         case range_place::unknown: break;
@@ -464,17 +372,17 @@ power_result mpfr_power(decimal_fields base, decimal_fields exponent) {
 
     mpfr_ptr b = work.variables.at(argument_slot, base_bits);
     mpfr_ptr e = work.variables.at(exponent_slot, exponent_bits);
-    int base_inexact = read_decimal(b, base_text, work);
-    int exponent_inexact = read_decimal(e, exponent_text, work);
+    int base_inexact = read_decimal(b, base_value);
+    int exponent_inexact = read_decimal(e, exponent_value);
     if (base_inexact != 0) {
         base_bits = target + argument_slack_bits + std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
         b = work.variables.at(argument_slot, base_bits);
-        base_inexact = read_decimal(b, base_text, work);
+        base_inexact = read_decimal(b, base_value);
     }
     if (exponent_inexact != 0) {
         exponent_bits = target + argument_slack_bits;
         e = work.variables.at(exponent_slot, exponent_bits);
-        exponent_inexact = read_decimal(e, exponent_text, work);
+        exponent_inexact = read_decimal(e, exponent_value);
     }
 
     mpfr_ptr result = work.variables.at(result_slot, target);
@@ -500,12 +408,12 @@ power_result mpfr_power(decimal_fields base, decimal_fields exponent) {
         if (base_needed > base_bits) {
             base_bits = base_needed;
             b = work.variables.at(argument_slot, base_bits);
-            base_inexact = read_decimal(b, base_text, work);
+            base_inexact = read_decimal(b, base_value);
         }
         if (exponent_needed > exponent_bits) {
             exponent_bits = exponent_needed;
             e = work.variables.at(exponent_slot, exponent_bits);
-            exponent_inexact = read_decimal(e, exponent_text, work);
+            exponent_inexact = read_decimal(e, exponent_value);
         }
     }
     if (negative) mpfr_neg(result, result, MPFR_RNDN);

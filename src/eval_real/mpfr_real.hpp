@@ -11,22 +11,15 @@
 #pragma once
 
 #include "../conversions/decimal_fields.hpp"
+#include "../conversions/function_rows.hpp"
 
 namespace ostrel {
 
-enum class real_function { sin, asin, cos, acos, tan, atan, log, exp, sqrt };
-
-// sin, cos and tan take arguments below 10^max_reduction_order in magnitude:
-// MPFR reduces larger ones too, but its time grows with the argument's
-// exponent, to seconds at this bound and to minutes at the top of the
-// decimal range.
-constexpr long long max_reduction_order = 4000000;
-
 // Replaces the finite, non-zero number behind `x` by f(x) and returns true;
 // returns false, with `x` unchanged, where the library's function is to answer.
-// Throws std::invalid_argument for the arguments of sin, cos and tan beyond
-// the bound above.
-bool mpfr_evaluate(real_function f, decimal_fields x);
+// Throws std::invalid_argument for the arguments beyond the function's
+// refused_order (function_rows.hpp).
+bool mpfr_evaluate(elementary_function f, decimal_fields x);
 
 // How base^exponent came out: written into the base, beyond one end of the
 // decimal range (the base then unchanged), or left to the library.

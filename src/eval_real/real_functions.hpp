@@ -13,10 +13,11 @@ namespace ostrel {
 // f(x) from MPFR where x is finite and not zero and MPFR's result is an
 // ordinary number of the decimal type; otherwise the library's own function,
 // whose special values (NaN, infinities, signed zeros, domain errors) stand.
-// The arc cosine of zero is pi/2, the one function of zero that is not exact.
+// The arc cosine of zero is pi/2, the one function of zero that is not exact
+// (computes_zero in its row).
 template <class T, class LibraryFunction>
-T computed_by_mpfr(real_function f, T x, LibraryFunction library_function) {
-    const bool regular = boost::multiprecision::isfinite(x) && (!x.is_zero() || f == real_function::acos);
+T computed_by_mpfr(elementary_function f, T x, LibraryFunction library_function) {
+    const bool regular = boost::multiprecision::isfinite(x) && (!x.is_zero() || row_of(f).computes_zero);
     if (regular && mpfr_evaluate(f, decimal_fields_of(x))) return x;
     return library_function(x);
 }

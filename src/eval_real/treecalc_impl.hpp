@@ -152,47 +152,47 @@ T treecalc<T>::op_power(T left, T right) {
 
 template <class T>
 T treecalc<T>::fn_sin(T x) {
-    return computed_by_mpfr(real_function::sin, std::move(x), [](const T& v) { return sin(v); });
+    return computed_by_mpfr(elementary_function::sin, std::move(x), [](const T& v) { return sin(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_asin(T x) {
-    return computed_by_mpfr(real_function::asin, std::move(x), [](const T& v) { return asin(v); });
+    return computed_by_mpfr(elementary_function::asin, std::move(x), [](const T& v) { return asin(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_cos(T x) {
-    return computed_by_mpfr(real_function::cos, std::move(x), [](const T& v) { return cos(v); });
+    return computed_by_mpfr(elementary_function::cos, std::move(x), [](const T& v) { return cos(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_acos(T x) {
-    return computed_by_mpfr(real_function::acos, std::move(x), [](const T& v) { return acos(v); });
+    return computed_by_mpfr(elementary_function::acos, std::move(x), [](const T& v) { return acos(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_tan(T x) {
-    return computed_by_mpfr(real_function::tan, std::move(x), [](const T& v) { return tan(v); });
+    return computed_by_mpfr(elementary_function::tan, std::move(x), [](const T& v) { return tan(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_atan(T x) {
-    return computed_by_mpfr(real_function::atan, std::move(x), [](const T& v) { return atan(v); });
+    return computed_by_mpfr(elementary_function::atan, std::move(x), [](const T& v) { return atan(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_log(T x) {
-    return computed_by_mpfr(real_function::log, std::move(x), [](const T& v) { return log(v); });
+    return computed_by_mpfr(elementary_function::log, std::move(x), [](const T& v) { return log(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_sqrt(T x) {
-    return computed_by_mpfr(real_function::sqrt, std::move(x), [](const T& v) { return sqrt(v); });
+    return computed_by_mpfr(elementary_function::sqrt, std::move(x), [](const T& v) { return sqrt(v); });
 }
 
 template <class T>
 T treecalc<T>::fn_exp(T x) {
-    return computed_by_mpfr(real_function::exp, std::move(x), [](const T& v) { return exp(v); });
+    return computed_by_mpfr(elementary_function::exp, std::move(x), [](const T& v) { return exp(v); });
 }
 
 template <class T>

@@ -1,0 +1,31 @@
+// The kernels that the function rows (function_rows.hpp) name beside MPFR's
+// and MPC's own functions. They are declared here, below both evaluators, so
+// that one row can hold a function's real and complex kernels; each is
+// defined in the folder of the evaluator that it serves.
+#pragma once
+
+#include <mpc.h>
+#include <mpfr.h>
+
+namespace ostrel {
+
+// eval_real/arc_tangent.cpp: y = f(x) at `bits`, good to a few units, from a
+// series where it beats MPFR; false where it does not serve (see arc_tangent).
+bool series_atan(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
+bool series_asin(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
+bool series_acos(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
+
+// eval_complex/complex_trigonometric.cpp and complex_exponential.cpp:
+// mpc_sin's, mpc_cos's, mpc_tan's and mpc_exp's interface, correctly rounded
+// from closed forms in MPFR.
+int complex_sine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+int complex_cosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+
+// eval_complex/complex_arcsine.cpp: mpc_asin's and mpc_acos's interface, from
+// MPC for arguments of everyday size and from closed forms in MPFR beyond.
+int complex_arcsine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+int complex_arccosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+
+}  // namespace ostrel

@@ -1,0 +1,167 @@
+// One row per elementary function of one argument, holding all that the real
+// entries (eval_real/real_functions.hpp, mpfr_real.cpp) and the complex
+// entries (eval_complex/treecalc_complex_impl.hpp) know of it: its MPFR and
+// MPC kernels, how far it amplifies the rounding of its argument, the
+// arguments it refuses or declines, and how its complex argument's zero parts
+// are read. A row is made by make_row, which takes every field, so a row
+// without one does not compile; the table has a row for every function, in
+// the order of elementary_function.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <limits>
+
+#include <mpc.h>
+#include <mpfr.h>
+
+#include "function_kernels.hpp"
+#include "mpc_bounds.hpp"
+
+namespace ostrel {
+
+enum class elementary_function { sin, asin, cos, acos, tan, atan, log, exp, sqrt };
+inline constexpr std::size_t elementary_function_count = 9;
+
+// How the complex entry reads the zero parts of an argument so that MPC's
+// result has the number library's signed zeros and branch sides
+// (eval_complex/library_zero_parts.hpp has one rule of each kind, in this order).
+enum class zero_sign_rule { as_given, exp, log, sqrt, arcsine, atan };
+inline constexpr std::size_t zero_sign_rule_count = 6;
+
+using mpfr_kernel = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using mpc_kernel = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
+// A faster way to f(x) at some precisions (function_kernels.hpp); false
+// where it does not serve.
+using series_kernel = bool (*)(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
+// log2 of a bound on the condition number |x f'(x) / f(x)|: the bits that
+// rounding the argument x into binary may cost in the result y, from both
+// (`distance` is a variable to work in).
+using amplification_bound = mpfr_exp_t (*)(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance);
+// The same bound as far as the argument's binary exponent alone tells it
+// before any work: the precision that the argument gets from the start.
+using known_amplification_bound = mpfr_exp_t (*)(mpfr_exp_t argument_exponent);
+
+struct function_row {
+    elementary_function function;
+    const char* name;
+    mpfr_kernel mpfr_entry;
+    series_kernel series;  // nullptr: MPFR's entry at every precision
+    amplification_bound amplification;
+    known_amplification_bound known_amplification;
+    // Real arguments of this decimal order of magnitude or more raise ValueError.
+    long long refused_order;
+    // Real arguments of this binary exponent or more are left to the number
+    // library: their results lie beyond the decimal range.
+    mpfr_exp_t declined_exponent;
+    bool computes_zero;      // f(0) is not exact and goes to MPFR
+    bool exact_zero_result;  // a result of +0 is exact and written at once
+    mpc_kernel mpc_entry;
+    mpc_bounds complex_bounds;
+    zero_sign_rule zero_rule;
+};
+
+// Every field, in the order of function_row.
+constexpr function_row make_row(elementary_function function, const char* name, mpfr_kernel mpfr_entry,
+                                series_kernel series, amplification_bound amplification,
+                                known_amplification_bound known_amplification, long long refused_order,
+                                mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
+                                mpc_kernel mpc_entry, mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
+    return {function,      name,          mpfr_entry,    series,    amplification,  known_amplification,
+            refused_order, declined_exponent, computes_zero, exact_zero_result, mpc_entry, complex_bounds,
+            zero_rule};
+}
+
+// sin, cos and tan take real arguments below 10^max_reduction_order in
+// magnitude: MPFR reduces larger ones too, but its time grows with the
+// argument's exponent, to seconds at this bound and to minutes at the top of
+// the decimal range.
+inline constexpr long long max_reduction_order = 4000000;
+inline constexpr long long any_order = std::numeric_limits<long long>::max();
+
+// exp of an argument of 2^28 or more in magnitude (binary exponent 29 and
+// up) leaves the decimal type's range, which ends near 10^(2^26).
+inline constexpr mpfr_exp_t max_exp_argument_exponent = 28;
+inline constexpr mpfr_exp_t any_exponent = std::numeric_limits<mpfr_exp_t>::max();
+
+namespace amplification {
+
+// The binary exponent of 1 - |x|, for the arc sine and cosine near +-1; a
+// distance that the argument's rounding has wiped out asks for twice its bits.
+inline mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
+    mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
+    if (mpfr_sgn(x) < 0) mpfr_ui_sub(distance, 2, distance, MPFR_RNDN);  // 1 - |x| = 2 - (1 - x)
+    if (!mpfr_regular_p(distance)) return -static_cast<mpfr_exp_t>(2 * mpfr_get_prec(x));
+    return mpfr_get_exp(distance);
+}
+
+inline mpfr_exp_t none(mpfr_srcptr, mpfr_srcptr, mpfr_ptr) { return 0; }
+inline mpfr_exp_t argument(mpfr_srcptr x, mpfr_srcptr, mpfr_ptr) { return mpfr_get_exp(x); }  // |x|
+inline mpfr_exp_t inverse_result(mpfr_srcptr, mpfr_srcptr y, mpfr_ptr) { return 1 - mpfr_get_exp(y); }  // 1/|y|
+inline mpfr_exp_t argument_over_result(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr) {  // <= |x| / |y|
+    return mpfr_get_exp(x) - mpfr_get_exp(y) + 1;
+}
+inline mpfr_exp_t tangent(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr) {  // |x| (1/|t| + |t|)
+    return mpfr_get_exp(x) + std::max<mpfr_exp_t>(1 - mpfr_get_exp(y), mpfr_get_exp(y));
+}
+inline mpfr_exp_t arc_sine(mpfr_srcptr x, mpfr_srcptr, mpfr_ptr distance) {  // <= 1 / sqrt(1 - |x|)
+    return (1 - distance_to_one_exponent(x, distance) + 1) / 2;
+}
+inline mpfr_exp_t arc_cosine(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance) {  // and 1 / acos(x)
+    return arc_sine(x, y, distance) + std::max<mpfr_exp_t>(1 - mpfr_get_exp(y), 0);
+}
+
+inline mpfr_exp_t none_known(mpfr_exp_t) { return 0; }
+inline mpfr_exp_t argument_known(mpfr_exp_t argument_exponent) {
+    return std::max<mpfr_exp_t>(argument_exponent, 0) + 1;
+}
+
+}  // namespace amplification
+
+namespace rows {
+
+namespace a = amplification;
+using f = elementary_function;
+using z = zero_sign_rule;
+
+// sin, cos, tan and exp have closed forms in MPFR for complex arguments
+// (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp); the
+// arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
+inline constexpr function_row table[] = {
+    //       function name    MPFR        series       amplification           before any work
+    //       refused_order        declined_exponent          zero   exact 0  MPC              bounds              zeros
+    make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     a::argument_over_result, a::argument_known,
+             max_reduction_order, any_exponent,              false, false,   complex_sine,    circular_bounds,    z::as_given),
+    make_row(f::asin, "asin", mpfr_asin, series_asin, a::arc_sine,             a::none_known,
+             any_order,           any_exponent,              false, false,   complex_arcsine, unbounded_bounds,     z::arcsine),
+    make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     a::argument_over_result, a::argument_known,
+             max_reduction_order, any_exponent,              false, false,   complex_cosine,  circular_bounds,    z::as_given),
+    make_row(f::acos, "acos", mpfr_acos, series_acos, a::arc_cosine,           a::none_known,
+             any_order,           any_exponent,              true,  false,   complex_arccosine, unbounded_bounds,     z::arcsine),
+    make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     a::tangent,              a::argument_known,
+             max_reduction_order, any_exponent,              false, false,   complex_tangent, circular_bounds,    z::as_given),
+    make_row(f::atan, "atan", mpfr_atan, series_atan, a::none,                 a::none_known,
+             any_order,           any_exponent,              false, false,   mpc_atan,        arctangent_bounds,  z::atan),
+    make_row(f::log,  "log",  mpfr_log,  nullptr,     a::inverse_result,       a::none_known,
+             any_order,           any_exponent,              false, true,    mpc_log,         unbounded_bounds,   z::log),
+    make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     a::argument,             a::argument_known,
+             any_order,           max_exp_argument_exponent + 1, false, false, complex_exponential, exponential_bounds, z::exp),
+    make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     a::none,                 a::none_known,
+             any_order,           any_exponent,              false, false,   mpc_sqrt,        unbounded_bounds,   z::sqrt),
+};
+
+constexpr bool in_order() {
+    for (std::size_t k = 0; k < std::size(table); ++k) {
+        if (static_cast<std::size_t>(table[k].function) != k) return false;
+    }
+    return true;
+}
+static_assert(std::size(table) == elementary_function_count, "a row for every elementary function");
+static_assert(in_order(), "the rows in the order of elementary_function");
+
+}  // namespace rows
+
+constexpr const function_row& row_of(elementary_function f) { return rows::table[static_cast<std::size_t>(f)]; }
+
+}  // namespace ostrel
