@@ -7,11 +7,10 @@ parts non-zero, on operands whose parts fill most of their digits; the time
 per operation is the tree's time less that of the tree of z alone, over
 COUNT. Printing keeps to 10 digits, so that writing costs little.
 """
-import argparse
 import random
 
 import ostrel
-from bench_derivative import per_call
+from bench_derivative import per_call, timing_arguments
 
 PRECISIONS = [16, 64, 256, 1024, 2048, 4096, 8192]
 COUNT = 20
@@ -22,11 +21,7 @@ def operand(rng, precision):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quick", action="store_true", help="shorter timing runs")
-    parser.add_argument("--precisions", type=int, nargs="+", default=PRECISIONS)
-    arguments = parser.parse_args()
-    budget = 0.2 if arguments.quick else 1.0
+    arguments, budget = timing_arguments(__doc__, PRECISIONS)
     rng = random.Random(7)
 
     print("%6s %12s %12s %10s" % ("digits", "z*w [us]", "z/w [us]", "z/w / z*w"))

@@ -32,10 +32,19 @@ def per_call(function, budget):
     return min(timer.repeat(repeat=repeats, number=number)) / number
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def timing_arguments(description, precisions=None):
+    """The command line of a timing script: (arguments, seconds per timing).
+    With `precisions`, --precisions chooses among them."""
+    parser = argparse.ArgumentParser(description=description.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="shorter timing runs")
-    budget = 0.2 if parser.parse_args().quick else 1.0
+    if precisions is not None:
+        parser.add_argument("--precisions", type=int, nargs="+", default=precisions)
+    arguments = parser.parse_args()
+    return arguments, 0.2 if arguments.quick else 1.0
+
+
+def main():
+    _, budget = timing_arguments(__doc__)
 
     print("%-11s %6s %6s %14s %14s %12s" % ("shape", "digits", "n", "call [ms]", "per term [us]",
                                             "call / get"))

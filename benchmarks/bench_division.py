@@ -10,11 +10,10 @@ column "x" is the same call on the tree of x alone, the part of each call that
 is not arithmetic. Goal: from 1024 digits up, a division takes at most twice
 the time of a multiplication.
 """
-import argparse
 import random
 
 import ostrel
-from bench_derivative import per_call
+from bench_derivative import per_call, timing_arguments
 
 PRECISIONS = [64, 256, 1024, 2048, 4096, 8192]
 
@@ -30,11 +29,7 @@ def full_operand(rng, precision):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quick", action="store_true", help="shorter timing runs")
-    parser.add_argument("--precisions", type=int, nargs="+", default=PRECISIONS)
-    arguments = parser.parse_args()
-    budget = 0.2 if arguments.quick else 1.0
+    arguments, budget = timing_arguments(__doc__, PRECISIONS)
     rng = random.Random(12)
 
     print("%6s %6s %12s %12s %12s %10s" % ("digits", "held", "x [us]", "x*y [us]", "x/y [us]",

@@ -10,22 +10,17 @@ of each call that is not arithmetic; "x+y" and "x-y" subtract it. Run it
 before and after a change to the sum: the arithmetic columns should not grow
 by more than a few percent.
 """
-import argparse
 import random
 
 import ostrel
-from bench_derivative import per_call
+from bench_derivative import per_call, timing_arguments
 from bench_division import full_operand, held_digits
 
 PRECISIONS = [16, 64, 256, 1024, 2048, 4096, 8192]
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--quick", action="store_true", help="shorter timing runs")
-    parser.add_argument("--precisions", type=int, nargs="+", default=PRECISIONS)
-    arguments = parser.parse_args()
-    budget = 0.2 if arguments.quick else 1.0
+    arguments, budget = timing_arguments(__doc__, PRECISIONS)
     rng = random.Random(12)
 
     print("%6s %6s %12s %14s %14s" % ("digits", "held", "x [us]", "x+y - x [us]", "x-y - x [us]"))
