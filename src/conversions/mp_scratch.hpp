@@ -21,6 +21,7 @@
 // widens the range and gives back the range and flags it found.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
         cached_power scale{10};  // 10^(8 (count - 1))
         std::string digits;
     } division;
+
+    // The exact sum of two decimal numbers, one limb above the larger's
+    // leading limb down to the smaller's last one (eval_real/decimal_sum.cpp).
+    std::vector<std::uint32_t> sum_limbs;
 
     // The complex functions (eval_complex/) and the complex parts' texts.
     struct complex_state {

@@ -8,8 +8,9 @@
 // (closed_form_rounding.hpp). MPC's division is correctly rounded too, but
 // takes time that grows with the distance between the parts' exponents
 // (9 s at 1e-10000000 apart); it serves where the guard bits do not settle a
-// part (a quotient on a rounding midpoint). A divisor with a zero imaginary part keeps the library's division,
-// which then divides each part once (correctly rounded as well, and faster);
+// part (a quotient on a rounding midpoint). A divisor with a zero imaginary
+// part keeps the library's division, which then divides each part once
+// (correctly rounded as well, and faster);
 // so do non-finite parts, a zero divisor and a quotient beyond the part type's
 // range. Zero parts of the quotient take the library's signs (those of
 // (ac+bd)/(c^2+d^2) and (bc-ad)/(c^2+d^2)), so signed zeros stay as they were.
@@ -35,12 +36,13 @@ Complex correctly_rounded_quotient(const Complex& a, const Complex& b) {
                                                          result)) {
         return a / b;
     }
-    const bool a_sign = a.backend().real_data().sign();
-    const bool b_sign = a.backend().imag_data().sign();
+    // The signs of x and y in (x+yi)/(c+di).
+    const bool x_negative = a.backend().real_data().sign();
+    const bool y_negative = a.backend().imag_data().sign();
     part_backend& real = result.backend().real_data();
     part_backend& imag = result.backend().imag_data();
-    if (is_zero(real)) real.sign() = (a_sign != c.sign()) && (b_sign != d.sign());
-    if (is_zero(imag)) imag.sign() = (b_sign != c.sign()) && (a_sign == d.sign());
+    if (is_zero(real)) real.sign() = (x_negative != c.sign()) && (y_negative != d.sign());
+    if (is_zero(imag)) imag.sign() = (y_negative != c.sign()) && (x_negative == d.sign());
     return result;
 }
 

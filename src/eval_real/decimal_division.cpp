@@ -1,7 +1,5 @@
 #include "decimal_division.hpp"
 
-#include <algorithm>
-
 #include <gmp.h>
 
 #include "../conversions/decimal_limbs.hpp"
@@ -9,19 +7,7 @@
 
 namespace ostrel {
 
-namespace {
-
-bool is_power_of_ten(const decimal_fields& x) {
-    return x.limbs[0] == 1 && std::all_of(x.limbs + 1, x.limbs + x.count, [](std::uint32_t limb) { return limb == 0; });
-}
-
-bool limbs_below(const decimal_fields& a, const decimal_fields& b) {
-    return std::lexicographical_compare(a.limbs, a.limbs + a.count, b.limbs, b.limbs + b.count);
-}
-
-}  // namespace
-
-quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
+rounded_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
     // With A and B the integers of the limbs, dividend / divisor is
     // A / B * 10^(ea - eb). The quotient Q = A 10^s / B has `count` limbs, its
     // leading one not zero, for s = 8 (count - 1) when A >= B and 8 count
@@ -32,8 +18,8 @@ quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
     const long long exponent = static_cast<long long>(*dividend.exponent) - *divisor.exponent - (below ? limb_digits : 0);
     // The finite numbers lie between 10^-bound and 10^bound, both included.
     const long long bound = dividend.exponent_bound;
-    if (exponent < -bound) return quotient_kind::underflow;
-    if (exponent > bound) return quotient_kind::overflow;
+    if (exponent < -bound) return rounded_kind::zero;
+    if (exponent > bound) return rounded_kind::overflow;
 
     integer_of_limbs(work.dividend(), dividend.limbs, count, work.digits);
     integer_of_limbs(work.divisor(), divisor.limbs, count, work.digits);
@@ -53,10 +39,10 @@ quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor) {
     }
     limbs_of_integer(work.dividend(), dividend.limbs, count, work.digits);
 
-    if (exponent == bound && !is_power_of_ten(dividend)) return quotient_kind::overflow;
+    if (exponent == bound && !is_power_of_ten(dividend)) return rounded_kind::overflow;
     *dividend.exponent = static_cast<std::int32_t>(exponent);
     *dividend.negative = *dividend.negative != *divisor.negative;
-    return quotient_kind::finite;
+    return rounded_kind::finite;
 }
 
 }  // namespace ostrel

@@ -6,22 +6,20 @@
 // number holds, the leading one not zero.
 #pragma once
 
-#include <limits>
+#include <utility>
 
 #include <boost/multiprecision/number.hpp>
 
 #include "../conversions/decimal_fields.hpp"
+#include "rounded_decimal.hpp"
 
 namespace ostrel {
 
-// How a quotient of finite, non-zero numbers came out.
-enum class quotient_kind { finite, overflow, underflow };
-
 // Replaces the finite, non-zero number behind `dividend` by its quotient by
 // the finite, non-zero `divisor` (which has as many limbs), rounded to
-// nearest with ties to even. On overflow or underflow the number behind
-// `dividend` holds no value: the caller replaces it.
-quotient_kind divide_decimal(decimal_fields dividend, decimal_fields divisor);
+// nearest with ties to even. Beyond the exponent range the number behind
+// `dividend` holds no value: the caller replaces it (rounded_value).
+rounded_kind divide_decimal(decimal_fields dividend, decimal_fields divisor);
 
 // left / right for the decimal type T, correctly rounded where both are
 // finite and not zero. A quotient beyond the exponent range is an infinity
@@ -34,15 +32,8 @@ T correctly_rounded_quotient(T left, T right) {
         return left / right;
     }
     const bool negative = (left.sign() < 0) != (right.sign() < 0);
-    switch (divide_decimal(decimal_fields_of(left), decimal_fields_of(right))) {
-        case quotient_kind::finite:
-            return left;
-        case quotient_kind::overflow:
-            return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-        case quotient_kind::underflow:
-            break;
-    }
-    return T(0);
+    const rounded_kind kind = divide_decimal(decimal_fields_of(left), decimal_fields_of(right));
+    return rounded_value(kind, std::move(left), negative);
 }
 
 // base^exponent by the library's pow, which takes 1 / base^-exponent for a

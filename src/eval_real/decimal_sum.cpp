@@ -2,29 +2,18 @@
 
 #include <vector>
 
+#include "../conversions/decimal_limbs.hpp"
+#include "../conversions/mp_scratch.hpp"
+
 namespace ostrel {
 
 namespace {
 
-constexpr std::uint32_t limb_base = 100000000;  // a limb holds eight decimal digits
 constexpr std::uint32_t half_limb = limb_base / 2;
-constexpr int limb_digits = 8;
-
-// The exact sum, one limb above the larger operand's leading limb down to
-// the smaller's last one; reused by every sum, which come one at a time from
-// the interpreter's thread.
-std::vector<std::uint32_t>& shared_sum_limbs() {
-    static std::vector<std::uint32_t> limbs;
-    return limbs;
-}
 
 bool magnitude_below(const decimal_fields& a, const decimal_fields& b) {
     if (*a.exponent != *b.exponent) return *a.exponent < *b.exponent;
-    return std::lexicographical_compare(a.limbs, a.limbs + a.count, b.limbs, b.limbs + b.count);
-}
-
-bool is_power_of_ten(const decimal_fields& x) {
-    return x.limbs[0] == 1 && std::all_of(x.limbs + 1, x.limbs + x.count, [](std::uint32_t limb) { return limb == 0; });
+    return limbs_below(a, b);
 }
 
 // sum[offset + k] += limbs[k] for every k, then the carry on upwards.
@@ -60,7 +49,7 @@ void subtract_limbs(std::uint32_t* sum, int offset, const std::uint32_t* limbs, 
 
 }  // namespace
 
-sum_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negative) {
+rounded_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negative) {
     // With L and S the larger and the smaller magnitude, d limbs apart, the
     // exact sum is L 10^(8d) +- S: up to count + d + 1 limbs with a carry.
     const int count = left.count;
@@ -71,7 +60,7 @@ sum_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negat
     const bool negative = right_larger ? right_negative : *left.negative;
     const int distance = (*larger.exponent - *smaller.exponent) / limb_digits;
 
-    std::vector<std::uint32_t>& buffer = shared_sum_limbs();
+    std::vector<std::uint32_t>& buffer = shared_scratch().sum_limbs;
     const int length = count + distance + 1;
     if (buffer.size() < static_cast<std::size_t>(length)) buffer.resize(static_cast<std::size_t>(length));
     std::uint32_t* sum = buffer.data();
@@ -85,7 +74,7 @@ sum_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negat
     }
 
     const int lead = static_cast<int>(std::find_if(sum, sum + length, [](std::uint32_t limb) { return limb != 0; }) - sum);
-    if (lead == length) return sum_kind::zero;
+    if (lead == length) return rounded_kind::zero;
     const int kept_end = std::min(lead + count, length);
     std::fill(std::copy(sum + lead, sum + kept_end, left.limbs), left.limbs + count, 0u);
     long long exponent = static_cast<long long>(*larger.exponent) + limb_digits - static_cast<long long>(limb_digits) * lead;
@@ -108,9 +97,9 @@ sum_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negat
 
     *left.negative = negative;
     const long long bound = left.exponent_bound;
-    if (exponent > bound || (exponent == bound && !is_power_of_ten(left))) return sum_kind::overflow;
+    if (exponent > bound || (exponent == bound && !is_power_of_ten(left))) return rounded_kind::overflow;
     *left.exponent = static_cast<std::int32_t>(exponent);
-    return sum_kind::finite;
+    return rounded_kind::finite;
 }
 
 }  // namespace ostrel

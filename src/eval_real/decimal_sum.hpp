@@ -9,22 +9,21 @@
 #pragma once
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include <boost/multiprecision/number.hpp>
 
 #include "../conversions/decimal_fields.hpp"
+#include "rounded_decimal.hpp"
 
 namespace ostrel {
-
-// How a rounded sum of finite, non-zero numbers came out.
-enum class sum_kind { finite, zero, overflow };
 
 // Replaces the finite, non-zero number behind `left` by left + right, with
 // right's sign taken as `right_negative`, rounded to nearest with ties to
 // even. `right` is finite, non-zero and has as many limbs. On overflow the
-// number behind `left` holds no value: the caller replaces it.
-sum_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negative);
+// number behind `left` holds no value, only the sign of the sum: the caller
+// replaces it (rounded_value).
+rounded_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negative);
 
 namespace detail {
 
@@ -63,15 +62,8 @@ T correctly_rounded_sum(T left, T& right, bool subtract) {
         const decimal_fields right_fields = decimal_fields_of(right);
         const bool right_negative = *right_fields.negative != subtract;
         if (!detail::library_sum_is_exact(left_fields, right_fields, right_negative)) {
-            switch (add_decimal(left_fields, right_fields, right_negative)) {
-                case sum_kind::finite:
-                    return left;
-                case sum_kind::zero:
-                    return T(0);
-                case sum_kind::overflow:
-                    break;
-            }
-            return *left_fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+            const rounded_kind kind = add_decimal(left_fields, right_fields, right_negative);
+            return rounded_value(kind, std::move(left), *left_fields.negative);
         }
     }
     if (subtract) {

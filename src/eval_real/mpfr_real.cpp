@@ -222,9 +222,7 @@ mpfr_exp_t amplification_of(const function_row& row, mpfr_srcptr x, mpfr_srcptr 
 
 // The decimal order of magnitude of a finite, non-zero x.
 long long decimal_order(const decimal_fields& x) {
-    long long order = *x.exponent;
-    for (std::uint32_t leading = x.limbs[0]; leading >= 10; leading /= 10) ++order;
-    return order;
+    return *x.exponent + static_cast<long long>(digit_count(x.limbs[0])) - 1;
 }
 
 // sin, cos and tan refuse, from the decimal exponent alone, the arguments
@@ -251,7 +249,6 @@ bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_vari
     mpfr_pow_si(result, root, numerator, MPFR_RNDN);
     return true;
 }
-
 
 // Whether the integer behind x is odd: the last digit of the limb that
 // stands for 10^0.

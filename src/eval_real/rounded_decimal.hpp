@@ -1,0 +1,45 @@
+// What the correctly rounded decimal operations (decimal_division.hpp,
+// decimal_sum.hpp) share: how a result came out, and the limb tests that
+// decide it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "../conversions/decimal_fields.hpp"
+
+namespace ostrel {
+
+// How a rounded result of finite, non-zero operands came out: written into
+// the first operand, below the exponent range (or exactly zero), or above it.
+enum class rounded_kind { finite, zero, overflow };
+
+// The number that `kind` stands for: `written` itself, +0, or an infinity of
+// the result's sign, as the library's product has them.
+template <class T>
+T rounded_value(rounded_kind kind, T written, bool negative) {
+    switch (kind) {
+        case rounded_kind::finite:
+            return written;
+        case rounded_kind::zero:
+            return T(0);
+        case rounded_kind::overflow:
+            break;
+    }
+    return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+}
+
+// Whether the limbs of x are those of a power of 10^8.
+inline bool is_power_of_ten(const decimal_fields& x) {
+    return x.limbs[0] == 1 &&
+           std::all_of(x.limbs + 1, x.limbs + x.count, [](std::uint32_t limb) { return limb == 0; });
+}
+
+// Whether the limbs of a, read as one integer, are below those of b (as many).
+inline bool limbs_below(const decimal_fields& a, const decimal_fields& b) {
+    return std::lexicographical_compare(a.limbs, a.limbs + a.count, b.limbs, b.limbs + b.count);
+}
+
+}  // namespace ostrel
