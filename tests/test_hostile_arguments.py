@@ -1,14 +1,21 @@
-"""Python code that runs while a call's arguments are converted cannot change
-what the evaluator reads: an __index__ of `digits` or `format`, a __float__ of
-a value, or __hash__ and __eq__ of a key may empty the dict, rebind its entries
-or resize a bytearray, and the call still reads the values it was given."""
+"""Python code that runs while a call's arguments are converted cannot make
+the evaluator read freed or moving memory: an __index__ of `digits` or
+`format`, a __float__ of a value, or __hash__ and __eq__ of a key may empty the
+dict, rebind its entries or resize a bytearray. The texts are read from the
+dict as it stands once every argument is converted, when the call begins."""
+import copy
+from fractions import Fraction
+
+import mpmath
 import pytest
 
-from conftest import run_isolated
+from conftest import assert_close, oracle, run_isolated
 from ostrel import Ostrel
 
 VALUE_MESSAGE = ("The required value is not found during the calculation of the expression, "
                  "variable name: '{}'")
+CHANGED_MESSAGE = ("the values dict changed while the arguments were converted: "
+                   "names and values must be str, bytes or bytearray")
 
 
 class Hook:
@@ -23,12 +30,84 @@ class Hook:
 
 
 def churn():
-    """Allocates enough small strings to reuse freed ones."""
+    """Allocates enough small strings to reuse the memory of freed ones."""
     return [str(k / 7) for k in range(2000)]
 
 
+def emptied(values):
+    values.clear()
+    churn()
+
+
+def rebound(values):
+    for name in list(values):
+        values[name] = "1000"
+    churn()
+
+
+def grown(values):
+    values["x"].extend(b"2" * (1 << 23))
+
+
+def shrunk(values):
+    del values["x"][:]
+    churn()
+
+
+def made_a_float(values):
+    values["x"] = 1.25
+
+
+# (expression, values, what the hook does to them, the result or the error)
+CASES = [
+    ("x", {"x": str(1.25)}, emptied, (ValueError, VALUE_MESSAGE.format("x"))),
+    ("x+0*i", {"x": str(1.25)}, emptied, (ValueError, VALUE_MESSAGE.format("x"))),
+    ("x+y", {"x": str(1.25), "y": "1"}, rebound, "2000"),
+    ("x+y+0*i", {"x": str(1.25), b"y": "1"}, rebound, "2000+i*(0)"),
+    ("x", {"x": bytearray(b"1.25")}, grown, Fraction(5, 4) + Fraction(2, 900)),
+    ("x*2+0*i", {"x": bytearray(b"1.25")}, grown, Fraction(5, 2) + Fraction(4, 900)),
+    ("x", {"x": bytearray(b"1.25")}, shrunk, (RuntimeError, None)),
+    ("x", {"x": "1.25"}, made_a_float, (TypeError, CHANGED_MESSAGE)),
+]
+
+
+@pytest.mark.parametrize("where", ["digits", "format"])
+@pytest.mark.parametrize("expression, values, hook, expected", CASES)
+def test_get_reads_the_dict_as_the_call_begins(expression, values, hook, expected, where):
+    values = copy.deepcopy(values)
+    arguments = {"digits": 64 if where == "format" else 0, "format": 0}
+    arguments[where] = Hook(lambda: hook(values))
+    o = Ostrel(expression, 64)
+    if isinstance(expected, tuple):
+        error, message = expected
+        with pytest.raises(error) as failure:
+            o.get(values, **arguments)
+        assert message is None or str(failure.value) == message
+    elif isinstance(expected, str):
+        assert o.get(values, **arguments) == expected
+    else:
+        with oracle(64):
+            expected = mpmath.mpf(expected.numerator) / expected.denominator
+            assert_close(o.get(values, **arguments), expected, 64)
+
+
+@pytest.mark.parametrize("expression", ["x*x*y", "x*x*y+0*i"])
+@pytest.mark.parametrize("where", ["digits", "format"])
+def test_get_derivative_reads_the_dict_as_the_call_begins(expression, where):
+    values = {"x": str(1.25), "y": bytearray(b"2")}
+
+    def action():
+        values["y"].extend(b"0" * 3)
+        values["x"] = str(0.5)
+        churn()
+    arguments = {"digits": 0, "format": 0}
+    arguments[where] = Hook(action)
+    # d(x*x*y)/dx = 2*x*y with x = 0.5 and y = 2000
+    assert Ostrel(expression, 64).get_derivative("x", values, **arguments) == "2000"
+
+
 class HostileName(str):
-    """A key whose hashing and comparison would empty the dict."""
+    """A key whose hashing or comparison would empty the dict."""
 
     victim = {}
 
@@ -41,78 +120,10 @@ class HostileName(str):
         return str.__eq__(self, other)
 
 
-def emptied(values):
-    def action():
-        values.clear()
-        churn()
-    return action
-
-
-def rebound(values):
-    def action():
-        for name in list(values):
-            values[name] = "1000"
-        churn()
-    return action
-
-
-def grown(buffer):
-    def action():
-        buffer.extend(b"2" * (1 << 23))
-    return action
-
-
-def shrunk(buffer):
-    def action():
-        del buffer[:]
-        churn()
-    return action
-
-
-
-
-# (expression, values, what the hook does to them, where the hook stands, result)
-CASES = [
-    ("x", {"x": str(1.25)}, emptied, "digits", "1.25"),
-    ("x", {"x": str(1.25)}, emptied, "format", "1.25"),
-    ("x+y", {"x": "1.25", "y": "1"}, rebound, "digits", "2.25"),
-    ("x+y", {"x": "1.25", "y": "1"}, rebound, "format", "2.25"),
-    ("x", {"x": bytearray(b"1.25")}, lambda values: grown(values["x"]), "digits", "1.25"),
-    ("x", {"x": bytearray(b"1.25")}, lambda values: shrunk(values["x"]), "format", "1.25"),
-    ("x*y", {b"x": "3", "y": bytearray(b"0.5")}, lambda values: shrunk(values["y"]), "digits",
-     "1.5"),
-    ("x*2+0*i", {"x": str(1.25)}, emptied, "digits", "2.5+i*(0)"),
-    ("x*2+0*i", {"x": bytearray(b"1.25")}, lambda values: grown(values["x"]), "format",
-     "2.5+i*(0)"),
-]
-
-
-@pytest.mark.parametrize("expression, values, hook, where, expected", CASES)
-def test_get_reads_the_values_it_was_given(expression, values, hook, where, expected):
-    o = Ostrel(expression, 64)
-    arguments = {"digits": 0, "format": 0}
-    arguments[where] = Hook(hook(values))
-    assert o.get(values, **arguments) == expected
-
-
-@pytest.mark.parametrize("expression, expected", [("x*x*y", "5"), ("x*x*y+0*i", "5")])
-@pytest.mark.parametrize("where", ["digits", "format"])
-def test_get_derivative_reads_the_values_it_was_given(expression, expected, where):
-    values = {"x": str(1.25), "y": bytearray(b"2")}
-
-    def action():
-        values["y"].extend(b"9" * 1000)
-        values.clear()
-        churn()
-    arguments = {"digits": 0, "format": 0}
-    arguments[where] = Hook(action)
-    assert Ostrel(expression, 64).get_derivative("x", values, **arguments) == expected
-
-
-def test_keys_with_hostile_hash_and_equality():
+def test_keys_with_hostile_hash_and_equality_are_not_called():
     values = {HostileName("x"): "1.5", HostileName("y"): "2"}
     HostileName.victim = values
-    assert Ostrel("x*y", 32).get(values, Hook(emptied(values))) == "3"
+    assert Ostrel("x*y", 32).get(values, Hook(churn)) == "3"
 
 
 def test_get_from_float_with_a_value_that_empties_the_dict():
@@ -122,18 +133,17 @@ def test_get_from_float_with_a_value_that_empties_the_dict():
 
     class Emptying:
         def __float__(self):
-            values.clear()
-            churn()
+            emptied(values)
             return 2.0
 
     values.update({"a": Emptying(), "b": 0.5, "c": Emptying()})
     with pytest.raises(ValueError) as failure:
-        Ostrel("a+b+c", 16).get_from_float(values, Hook(emptied(values)))
+        Ostrel("a+b+c", 16).get_from_float(values)
     assert str(failure.value) == VALUE_MESSAGE.format("b")
 
 
-def test_a_huge_bytearray_resized_during_the_call():
-    # Crashed the interpreter when its buffer was read after the resize.
+def test_a_huge_bytearray_grown_during_the_call():
+    # Crashed the interpreter when its old buffer was read after the resize.
     output = run_isolated(r"""
         import re
         import ostrel
@@ -143,6 +153,6 @@ def test_a_huge_bytearray_resized_during_the_call():
                 b.extend(b'2' * (1 << 23))
                 return 0
         text = ostrel.Ostrel('x', 64).get({'x': b}, I())
-        print(re.fullmatch(r"1\.1{63,}e\+4194303", text) is not None)
+        print(re.fullmatch(r"1\.1{63,}e\+12582911", text) is not None)
         """, timeout=120)
     assert output.split() == ["True"]

@@ -1,14 +1,10 @@
 // Python's dict of value texts as views of its strings: the same dicts are
 // accepted as by pybind11's std::map<std::string, std::string> (str, bytes and
 // bytearray keys and values) under the same name in signatures, but no
-// immutable string is copied and no map is built.
+// string is copied and no map is built.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
-
-#include <boost/container/small_vector.hpp>
 
 #include <pybind11/pybind11.h>
 
@@ -19,60 +15,77 @@ namespace detail {
 
 template <>
 struct type_caster<ostrel::value_text_list> {
-    PYBIND11_TYPE_CASTER(ostrel::value_text_list, const_name("dict[str, str]"));
+    static constexpr auto name = const_name("dict[str, str]");
+    template <typename>
+    using cast_op_type = ostrel::value_text_list&;
 
-    // The views must stay valid until the call returns, while later arguments
-    // (an __index__ of digits or format) run Python code that may empty the
-    // dict or resize a bytearray. So the caster holds a reference to every key
-    // and value, whose str and bytes buffers cannot change, and reads a
-    // bytearray, which can, from a copy of its own.
-    bool load(handle source, bool convert) {
+    // Only checks the entries. Converting the later arguments (an __index__
+    // of digits or format) runs Python code that may empty the dict or resize
+    // a bytearray, so the views are taken once every argument is converted,
+    // when the call begins; from then on no Python code runs until it returns.
+    bool load(handle source, bool) {
         if (!isinstance<dict>(source)) return false;
-        const auto entries = reinterpret_borrow<dict>(source);
-        value.clear();
-        owners.clear();
-        copies.clear();
-        const size_t count = entries.size();
-        value.reserve(count);
-        owners.reserve(2 * count);
-        for (const auto entry : entries) {
-            std::string_view name;
-            std::string_view text;
-            if (!load_text(entry.first, convert, count, name) ||
-                !load_text(entry.second, convert, count, text)) {
-                return false;
-            }
-            value.push_back({name, text});
+        for (const auto entry : reinterpret_borrow<dict>(source)) {
+            std::string_view unused;
+            if (!view_of(entry.first, unused) || !view_of(entry.second, unused)) return false;
         }
-        ostrel::sort_value_texts(value);
+        entries = source;
         return true;
     }
 
-    static handle cast(const ostrel::value_text_list& texts, return_value_policy, handle) {
-        dict entries;
-        for (const ostrel::value_text& entry : texts) entries[str(entry.name)] = str(entry.text);
-        return entries.release();
+    operator ostrel::value_text_list&() {
+        if (!entries) return texts;
+        const auto values = reinterpret_borrow<dict>(entries);
+        entries = handle();
+        texts.reserve(values.size());
+        for (const auto entry : values) {
+            std::string_view name;
+            std::string_view text;
+            if (!view_of(entry.first, name) || !view_of(entry.second, text)) {
+                throw type_error("the values dict changed while the arguments were converted: "
+                                 "names and values must be str, bytes or bytearray");
+            }
+            texts.push_back({name, text});
+        }
+        ostrel::sort_value_texts(texts);
+        return texts;
+    }
+
+    static handle cast(const ostrel::value_text_list& list, return_value_policy, handle) {
+        dict result;
+        for (const ostrel::value_text& entry : list) result[str(entry.name)] = str(entry.text);
+        return result.release();
     }
 
 private:
-    bool load_text(handle item, bool convert, size_t count, std::string_view& view) {
-        make_caster<std::string_view> caster;
-        if (!caster.load(item, convert)) return false;
-        view = cast_op<std::string_view>(caster);
-        if (PyByteArray_Check(item.ptr())) {
-            // Reserved once for every text of the dict, so that no copy moves
-            // (a short string lives inside its std::string).
-            if (copies.capacity() == 0) copies.reserve(2 * count);
-            copies.emplace_back(view);
-            view = copies.back();
-        } else {
-            owners.push_back(reinterpret_borrow<object>(item));
+    // The UTF-8 form of a str is made once and kept by the str itself, so the
+    // check costs nothing when the view is taken again.
+    static bool view_of(handle item, std::string_view& view) {
+        PyObject* object = item.ptr();
+        if (PyUnicode_Check(object)) {
+            Py_ssize_t size = 0;
+            const char* data = PyUnicode_AsUTF8AndSize(object, &size);
+            if (data == nullptr) {
+                PyErr_Clear();
+                return false;
+            }
+            view = {data, static_cast<size_t>(size)};
+            return true;
         }
-        return true;
+        if (PyBytes_Check(object)) {
+            view = {PyBytes_AS_STRING(object), static_cast<size_t>(PyBytes_GET_SIZE(object))};
+            return true;
+        }
+        if (PyByteArray_Check(object)) {
+            view = {PyByteArray_AS_STRING(object),
+                    static_cast<size_t>(PyByteArray_GET_SIZE(object))};
+            return true;
+        }
+        return false;
     }
 
-    boost::container::small_vector<object, 16> owners;
-    std::vector<std::string> copies;
+    handle entries;
+    ostrel::value_text_list texts;
 };
 
 }  // namespace detail
