@@ -1,7 +1,8 @@
 """Time of each elementary function through Ostrel.get against mpmath and raw MPFR/MPC.
 
     python benchmarks/bench_functions.py [--precisions P ...] [--functions NAME ...]
-                                         [--kinds KIND ...] [--budget S] [--quick] [--markdown]
+                                         [--kinds KIND ...] [--budget S] [--cpu-time] [--quick]
+                                         [--markdown]
 
 Each real function is called on one ordinary argument given as a short text:
 x is 0.7 for asin, acos and atan and 1.7 for the others. The complex cases take
@@ -21,6 +22,7 @@ import argparse
 import math
 import re
 import sys
+import time
 import timeit
 
 import mpmath
@@ -96,14 +98,14 @@ def cases(names, kinds):
             yield expression(name, setup["operand"]), kind, argument, name
 
 
-def per_call(function, budget):
-    """(seconds per call, timed once, result) of `function`, spending about `budget` seconds."""
-    start = timeit.default_timer()
+def per_call(function, budget, clock):
+    """(seconds per call, timed once, result) of `function`, spending about `budget` seconds of `clock`."""
+    start = clock()
     result = function()
-    first = timeit.default_timer() - start
+    first = clock() - start
     if first >= budget:
         return first, True, result
-    timer = timeit.Timer(function)
+    timer = timeit.Timer(function, timer=clock)
     # Batches grow until one fills its share of the budget; every batch is a candidate.
     best, spent, number, full_batches = first, first, 1, 0
     while spent < budget and full_batches < REPEATS:
@@ -162,7 +164,7 @@ def check(label, kind, digits, ours, theirs, raw):
                       % (library, label, digits, text, theirs), file=sys.stderr)
 
 
-def measure(name, kind, text, argument, digits, budget):
+def measure(name, kind, text, argument, digits, budget, clock):
     """Timings (ostrel, mpmath, mpfr or None), each (seconds, timed once, result), of one cell."""
     tree = ostrel.Ostrel(text, digits)
     values = argument_values(kind, argument, digits)
@@ -177,8 +179,8 @@ def measure(name, kind, text, argument, digits, budget):
         layout = ".%dg" % digits
         raw_call = library_call(gmpy2, name, kind, values, lambda value: format(value, layout))
     try:
-        ours, theirs = per_call(ostrel_call, budget), per_call(reference_call, budget)
-        raw = per_call(raw_call, budget) if raw_call else None
+        ours, theirs = per_call(ostrel_call, budget, clock), per_call(reference_call, budget, clock)
+        raw = per_call(raw_call, budget, clock) if raw_call else None
     finally:
         if gmpy2 is not None:
             gmpy2.set_context(saved)
@@ -225,11 +227,14 @@ def main():
                         choices=NAMES + [POWER], help="a subset of: %(choices)s")
     parser.add_argument("--kinds", nargs="+", default=list(KINDS), choices=list(KINDS),
                         help="real, complex or both (default)")
+    parser.add_argument("--cpu-time", action="store_true",
+                        help="time by the process's CPU time, steadier on a busy machine")
     parser.add_argument("--quick", action="store_true", help="a short smoke run")
     parser.add_argument("--markdown", action="store_true",
                         help="also print markdown tables of the ratios per kind and library")
     options = parser.parse_args()
     budget = options.budget if options.budget is not None else 0.02 if options.quick else 0.2
+    clock = time.process_time if options.cpu_time else timeit.default_timer
 
     print("mpmath %s, backend %s" % (mpmath.__version__, mpmath.libmp.BACKEND))
     if gmpy2 is not None:
@@ -247,7 +252,7 @@ def main():
         by_mpmath = ratios.setdefault((kind, "mpmath"), {}).setdefault(text, {})
         by_library = ratios.setdefault((kind, library), {}).setdefault(text, {})
         for digits in options.precisions:
-            ours, theirs, raw = measure(name, kind, text, argument, digits, budget)
+            ours, theirs, raw = measure(name, kind, text, argument, digits, budget, clock)
             by_mpmath[digits] = ratio(ours, theirs)
             by_library[digits] = ratio(ours, raw)
             print(ROW % (text, kind, digits, microseconds(ours), microseconds(theirs),

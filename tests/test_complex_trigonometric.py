@@ -1,7 +1,8 @@
 """Complex sin, cos and tan: each part is the correctly rounded value at the part's bit count.
 
-The arguments cover every branch of the hyperbolic values (|y| below and from
-1/2 on, tiny, large), parts near zero and parts far apart. The oracle is
+The arguments cover every way to the real functions of the parts (|y| below
+and from 1/2 on, tiny, large; the edges of the fixed-point series), parts near
+zero and parts far apart. The oracle is
 mpmath at many more bits, rounded to nearest at the part's bits; the result
 is written with more digits than it holds, so that its text reads back to the
 very binary part.
@@ -59,6 +60,15 @@ def parts_of(text, bits):
     ("2", "-40"),
     ("-1", "300"),
     ("1", "100000"),
+    # about the edges of the fixed-point series (x below pi with sin x and
+    # cos x of 1/8 or more, |y| from 1/2 to 4) and of either sign
+    ("-2.9", "-3.5"),
+    ("2.5", "3.99"),
+    ("0.2", "4"),
+    ("1.4", "0.75"),
+    ("1.45", "-2"),
+    ("-3.1", "1.25"),
+    ("0.1", "0.6"),
     # a part near zero: x tiny, sin x or cos x small, parts far apart
     ("1e-30", "1"),
     ("1e-40000", "0.75"),
