@@ -1,15 +1,18 @@
 """Time of each elementary function through Ostrel.get against mpmath and raw MPFR/MPC.
 
     python benchmarks/bench_functions.py [--precisions P ...] [--functions NAME ...]
-                                         [--budget S] [--quick] [--markdown]
+                                         [--kinds KIND ...] [--budget S] [--cpu-time] [--quick]
+                                         [--markdown]
 
-Each function is called on one ordinary argument given as a short text: x is
-0.7 for asin, acos and atan and 1.7 for the others; the complex cases take x+i
-(the unit makes the expression complex). A cell is one call that goes from the
-value text to a result text of P digits: Ostrel.get(values, P) on a tree parsed
-once at precision P; mpmath at mp.dps = P, through mpmath.nstr(result, P); and,
-when gmpy2 is installed, MPFR/MPC with the bits of P digits, formatted to P
-digits. Ratios are ostrel's time over the other's: above 1, ostrel is slower.
+Each real function is called on one ordinary argument given as a short text:
+x is 0.7 for asin, acos and atan and 1.7 for the others. The complex cases take
+x+y*i with every one of the P digits of both parts filled, x = 1.2345678901...
+and y = 0.7654321098... (the unit makes the expression complex). A cell is one
+call that goes from the value texts to a result text of P digits:
+Ostrel.get(values, P) on a tree parsed once at precision P; mpmath at
+mp.dps = P, through mpmath.nstr(result, P); and, when gmpy2 is installed, MPFR
+(real) or MPC (complex) with the bits of P digits, formatted to P digits.
+Ratios are ostrel's time over the other's: above 1, ostrel is slower.
 
 Each cell is timed in batches sized to the budget and the best batch counts.
 A call that alone takes longer than the budget (the 8192-digit functions can
@@ -19,6 +22,7 @@ import argparse
 import math
 import re
 import sys
+import time
 import timeit
 
 import mpmath
@@ -40,18 +44,37 @@ PRECISIONS = [64, 256, 1024, 4096, 8192]
 REPEATS = 5
 SINGLE = "*"
 
+# The parts of the complex argument: these leading digits, repeated to P digits.
+COMPLEX_PARTS = ("1.2345678901", "0.7654321098")
+
 KINDS = {
     "real": {
         "operand": "x",
-        "mpmath": mpmath.mpf,
-        "gmpy2": lambda text: gmpy2.mpfr(text),
+        "library": "mpfr",
+        "mpmath": lambda x: mpmath.mpf(x),
+        "gmpy2": lambda x: gmpy2.mpfr(x),
     },
     "complex": {
-        "operand": "x+i",
-        "mpmath": lambda text: mpmath.mpc(text, 1),
-        "gmpy2": lambda text: gmpy2.mpc(gmpy2.mpfr(text), 1),
+        "operand": "x+y*i",
+        "library": "mpc",
+        "mpmath": lambda x, y: mpmath.mpc(x, y),
+        "gmpy2": lambda x, y: gmpy2.mpc(gmpy2.mpfr(x), gmpy2.mpfr(y)),
     },
 }
+
+
+def filled(leading, digits):
+    """`leading` (d.ddd...) with its digits after the first repeated to `digits` significant digits."""
+    whole, fraction = leading.split(".")
+    significant = digits - (len(whole) if whole != "0" else 0)
+    return whole + "." + (fraction * (significant // len(fraction) + 1))[:significant]
+
+
+def argument_values(kind, argument, digits):
+    """The variables' texts of one call: {name: text}."""
+    if kind == "real":
+        return {"x": argument}
+    return dict(zip("xy", (filled(part, digits) for part in COMPLEX_PARTS)))
 
 
 def expression(name, operand):
@@ -66,22 +89,23 @@ def library_function(library, name):
     return getattr(library, name)
 
 
-def cases(names):
+def cases(names, kinds):
     """(expression, kind, argument text, function name) of every row."""
-    for kind, setup in KINDS.items():
+    for kind in kinds:
+        setup = KINDS[kind]
         for name in names:
             argument = ARGUMENTS.get(name, DEFAULT_ARGUMENT)
             yield expression(name, setup["operand"]), kind, argument, name
 
 
-def per_call(function, budget):
-    """(seconds per call, timed once, result) of `function`, spending about `budget` seconds."""
-    start = timeit.default_timer()
+def per_call(function, budget, clock):
+    """(seconds per call, timed once, result) of `function`, spending about `budget` seconds of `clock`."""
+    start = clock()
     result = function()
-    first = timeit.default_timer() - start
+    first = clock() - start
     if first >= budget:
         return first, True, result
-    timer = timeit.Timer(function)
+    timer = timeit.Timer(function, timer=clock)
     # Batches grow until one fills its share of the budget; every batch is a candidate.
     best, spent, number, full_batches = first, first, 1, 0
     while spent < budget and full_batches < REPEATS:
@@ -99,11 +123,12 @@ def bits_for(digits):
     return int(math.ceil(digits * math.log2(10)))
 
 
-def library_call(library, name, kind, argument, to_text):
-    """A call of `library` from the argument text to a result text."""
+def library_call(library, name, kind, values, to_text):
+    """A call of `library` from the argument texts to a result text."""
     function = library_function(library, name)
     convert = KINDS[kind][library.__name__]
-    return lambda: to_text(function(convert(argument)))
+    texts = tuple(values.values())
+    return lambda: to_text(function(convert(*texts)))
 
 
 COMPLEX_TEXT = re.compile(r"^(.*?)\+i\*\((.*)\)$")
@@ -126,40 +151,40 @@ def agrees(value, reference, digits):
     return abs(value - reference) <= abs(reference) * mpmath.mpf(10) ** (4 - digits)
 
 
-def check(label, digits, ours, theirs, raw):
+def check(label, kind, digits, ours, theirs, raw):
     """Warn when a library's text disagrees with the reference: its time would mean nothing."""
     with mpmath.workdps(digits + 10):
         reference = mpmath.mpmathify(theirs)
         results = [("ostrel", ours, from_ostrel_text(ours))]
         if raw is not None:
-            results.append(("mpfr", raw, mpmath.mpmathify(raw)))
+            results.append((KINDS[kind]["library"], raw, mpmath.mpmathify(raw)))
         for library, text, value in results:
             if not agrees(value, reference, digits):
                 print("warning: %s %s at %d digits gives %.40s..., mpmath %.40s..."
                       % (library, label, digits, text, theirs), file=sys.stderr)
 
 
-def measure(name, kind, text, argument, digits, budget):
+def measure(name, kind, text, argument, digits, budget, clock):
     """Timings (ostrel, mpmath, mpfr or None), each (seconds, timed once, result), of one cell."""
     tree = ostrel.Ostrel(text, digits)
-    values = {"x": argument}
+    values = argument_values(kind, argument, digits)
     ostrel_call = lambda: tree.get(values, digits)  # noqa: E731
     mpmath.mp.dps = digits
-    reference_call = library_call(mpmath, name, kind, argument,
+    reference_call = library_call(mpmath, name, kind, values,
                                   lambda value: mpmath.nstr(value, digits))
     raw_call = None
     if gmpy2 is not None:
         saved = gmpy2.get_context()
         gmpy2.set_context(gmpy2.context(precision=bits_for(digits)))
         layout = ".%dg" % digits
-        raw_call = library_call(gmpy2, name, kind, argument, lambda value: format(value, layout))
+        raw_call = library_call(gmpy2, name, kind, values, lambda value: format(value, layout))
     try:
-        ours, theirs = per_call(ostrel_call, budget), per_call(reference_call, budget)
-        raw = per_call(raw_call, budget) if raw_call else None
+        ours, theirs = per_call(ostrel_call, budget, clock), per_call(reference_call, budget, clock)
+        raw = per_call(raw_call, budget, clock) if raw_call else None
     finally:
         if gmpy2 is not None:
             gmpy2.set_context(saved)
-    check(text, digits, ours[2], theirs[2], raw[2] if raw else None)
+    check(text, kind, digits, ours[2], theirs[2], raw[2] if raw else None)
     return ours, theirs, raw
 
 
@@ -180,9 +205,9 @@ ROW = "%-10s %-8s %6s %14s %14s %14s %13s %12s"
 
 
 def print_markdown(ratios, precisions):
-    """One table per kind of the ratios {kind: {expression: {digits: ratio text}}}."""
-    for kind, rows in ratios.items():
-        print("\n%s, ostrel/mpmath time (%s: from one call)\n" % (kind, SINGLE))
+    """One table per kind and library of the ratios {(kind, library): {expression: {digits: ratio text}}}."""
+    for (kind, library), rows in ratios.items():
+        print("\n%s, ostrel/%s time (%s: from one call)\n" % (kind, library, SINGLE))
         print("| function | " + " | ".join("%d digits" % p for p in precisions) + " |")
         print("|---|" + "---:|" * len(precisions))
         for text, cells in rows.items():
@@ -200,27 +225,38 @@ def main():
                         help="seconds to spend timing one cell (default 0.2, 0.02 with --quick)")
     parser.add_argument("--functions", nargs="+", default=NAMES + [POWER], metavar="NAME",
                         choices=NAMES + [POWER], help="a subset of: %(choices)s")
+    parser.add_argument("--kinds", nargs="+", default=list(KINDS), choices=list(KINDS),
+                        help="real, complex or both (default)")
+    parser.add_argument("--cpu-time", action="store_true",
+                        help="time by the process's CPU time, steadier on a busy machine")
     parser.add_argument("--quick", action="store_true", help="a short smoke run")
     parser.add_argument("--markdown", action="store_true",
-                        help="also print markdown tables of ostrel/mpmath per kind")
+                        help="also print markdown tables of the ratios per kind and library")
     options = parser.parse_args()
     budget = options.budget if options.budget is not None else 0.02 if options.quick else 0.2
+    clock = time.process_time if options.cpu_time else timeit.default_timer
 
     print("mpmath %s, backend %s" % (mpmath.__version__, mpmath.libmp.BACKEND))
     if gmpy2 is not None:
         print("gmpy2 %s, %s, %s" % (gmpy2.version(), gmpy2.mpfr_version(), gmpy2.mpc_version()))
     else:
         print("gmpy2 not installed: no MPFR/MPC column")
-    print(ROW % ("function", "kind", "digits", "ostrel [us]", "mpmath [us]", "mpfr [us]",
-                 "ostrel/mpmath", "ostrel/mpfr"))
     ratios = {}
-    for text, kind, argument, name in cases(options.functions):
-        cells = ratios.setdefault(kind, {}).setdefault(text, {})
+    header = None
+    for text, kind, argument, name in cases(options.functions, options.kinds):
+        library = KINDS[kind]["library"]
+        if header != kind:
+            header = kind
+            print(ROW % ("function", "kind", "digits", "ostrel [us]", "mpmath [us]", library + " [us]",
+                         "ostrel/mpmath", "ostrel/" + library))
+        by_mpmath = ratios.setdefault((kind, "mpmath"), {}).setdefault(text, {})
+        by_library = ratios.setdefault((kind, library), {}).setdefault(text, {})
         for digits in options.precisions:
-            ours, theirs, raw = measure(name, kind, text, argument, digits, budget)
-            cells[digits] = ratio(ours, theirs)
+            ours, theirs, raw = measure(name, kind, text, argument, digits, budget, clock)
+            by_mpmath[digits] = ratio(ours, theirs)
+            by_library[digits] = ratio(ours, raw)
             print(ROW % (text, kind, digits, microseconds(ours), microseconds(theirs),
-                         microseconds(raw), cells[digits], ratio(ours, raw)), flush=True)
+                         microseconds(raw), by_mpmath[digits], by_library[digits]), flush=True)
     print("%s: timed from one call, which alone took longer than the budget" % SINGLE)
     if options.markdown:
         print_markdown(ratios, options.precisions)

@@ -77,6 +77,7 @@ public:
         mpz_variables<1> integer;    // a part's mantissa on its way back
         mpfr_variables<2> closed_form_parts;   // the approximated parts (closed_form_rounding.hpp)
         mpfr_variables<4> closed_form_values;  // the real functions of the parts that a closed form combines
+        mpz_variables<29> fixed_point;         // the series of eval_complex/fixed_point_series.hpp
         mpc_variables<2> power;                // sqrt(a) and sqrt(a)^n (complex_power.cpp)
         mpfr_variables<1> twice;               // twice the exponent of a power
         mpfr_variables<1> squares;             // c^2 + d^2 of a divisor (complex_division.cpp)

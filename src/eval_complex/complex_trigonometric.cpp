@@ -1,33 +1,74 @@
 #include "complex_trigonometric.hpp"
 
 #include "closed_form_rounding.hpp"
+#include "fixed_point_series.hpp"
 
 namespace ostrel {
 
 namespace {
 
-// Each part is a product or quotient of correctly rounded values and their
-// rounded products: sin and cos within 3 roundings (4 units at most), tan
-// within 8 (the sum of squares adds one).
-constexpr mpfr_prec_t product_lost_bits = 3;
-constexpr mpfr_prec_t quotient_lost_bits = 5;
+// sin x and cos x are MPFR's, correctly rounded, or the fixed-point series',
+// within 1.1 units of the working precision; sinh y and cosh y are the
+// series' too, or come from one exponential (below), within 5. Each part of
+// sin and cos is then within 7.1 units (1.1 + 5 + 1 for the product), of tan
+// within 22 (the sum of squares and the quotient add the rest).
+constexpr mpfr_prec_t product_lost_bits = 4;
+constexpr mpfr_prec_t quotient_lost_bits = 6;
 
 // Beyond 2^32, tan's imaginary part is +-1 to every bit, and its real part,
 // below 4 e^(-2|y|), is far below any part's exponent range: a zero.
 constexpr mpfr_exp_t flat_tangent_exponent = 33;
 
+// From |y| = 1/2 up, e^y - e^-y cancels at most 2 bits of the larger term.
+constexpr mpfr_exp_t exponential_from_exponent = 0;
+
+// sinh y and cosh y at the precision of `sinh` and `cosh` (that of `first`
+// and `second` too, which are working space), where MPFR's sinh and cosh
+// would each compute e^y and its reciprocal, and its sinh_cosh of a tiny y
+// works at a precision that spans y's exponent (2 s at 1e-300000).
+//   |y| >= 1/2: e = e^y, r = 1/e, cosh = (e + r)/2 and sinh = (e - r)/2, each
+//   within 5 units (the difference loses less than 2 bits to cancellation).
+//   |y| < 1/2: m = e^y - 1 (expm1, fast and exact for a tiny y), e = 1 + m,
+//   q = m/e = 1 - e^-y, sinh = (m + q)/2 and cosh = 1 + m q/2: sums of terms
+//   of one sign, sinh within 5 units and cosh within 2.
+void hyperbolic_values(mpfr_ptr sinh, mpfr_ptr cosh, mpfr_srcptr y, mpfr_ptr first, mpfr_ptr second) {
+    if (mpfr_get_exp(y) >= exponential_from_exponent) {
+        mpfr_exp(first, y, MPFR_RNDN);
+        mpfr_ui_div(second, 1, first, MPFR_RNDN);
+        mpfr_add(cosh, first, second, MPFR_RNDN);
+        mpfr_div_2ui(cosh, cosh, 1, MPFR_RNDN);
+        mpfr_sub(sinh, first, second, MPFR_RNDN);
+    } else {
+        mpfr_expm1(first, y, MPFR_RNDN);
+        mpfr_add_ui(second, first, 1, MPFR_RNDN);
+        mpfr_div(second, first, second, MPFR_RNDN);
+        mpfr_mul(cosh, first, second, MPFR_RNDN);
+        mpfr_div_2ui(cosh, cosh, 1, MPFR_RNDN);
+        mpfr_add_ui(cosh, cosh, 1, MPFR_RNDN);
+        mpfr_add(sinh, first, second, MPFR_RNDN);
+    }
+    mpfr_div_2ui(sinh, sinh, 1, MPFR_RNDN);
+}
+
 struct circular_and_hyperbolic {
     mpfr_ptr sine, cosine, sinh, cosh;
 };
 
-circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work) {
-    mpfr_variables<4>& values = shared_scratch().complex.closed_form_values;
+// The four values at `work` bits, from the fixed-point series where they
+// serve; `real` and `imag` (of `work` bits) are working space until the
+// caller sets them.
+circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work, mpfr_ptr real, mpfr_ptr imag) {
+    using fixed_point_series::even_and_odd;
+    using fixed_point_series::kind;
+    mp_scratch::complex_state& scratch = shared_scratch().complex;
+    mpfr_variables<4>& values = scratch.closed_form_values;
     circular_and_hyperbolic v{values.at(0, work), values.at(1, work), values.at(2, work), values.at(3, work)};
-    mpfr_sin_cos(v.sine, v.cosine, mpc_realref(z), MPFR_RNDN);
-    // Apart: MPFR's sinh_cosh of a tiny y works at a precision that spans
-    // y's exponent (2 s at 1e-300000), sinh and cosh alone do not.
-    mpfr_sinh(v.sinh, mpc_imagref(z), MPFR_RNDN);
-    mpfr_cosh(v.cosh, mpc_imagref(z), MPFR_RNDN);
+    if (!even_and_odd(kind::hyperbolic, v.cosh, v.sinh, mpc_imagref(z), scratch.fixed_point)) {
+        hyperbolic_values(v.sinh, v.cosh, mpc_imagref(z), real, imag);
+    }
+    if (!even_and_odd(kind::circular, v.cosine, v.sine, mpc_realref(z), scratch.fixed_point)) {
+        mpfr_sin_cos(v.sine, v.cosine, mpc_realref(z), MPFR_RNDN);
+    }
     return v;
 }
 
@@ -52,7 +93,7 @@ int product_closed_form(const product_form& form, mpc_ptr result, mpc_srcptr z, 
     if (closed_form::applies(result, z, rounding) &&
         closed_form::round_parts(result, product_lost_bits,
                                  [z, &form](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     const auto v = values_of(z, work);
+                                     const auto v = values_of(z, work, real, imag);
                                      mpfr_mul(real, v.*form.real_circular, v.*form.real_hyperbolic, MPFR_RNDN);
                                      mpfr_mul(imag, v.*form.imag_circular, v.*form.imag_hyperbolic, MPFR_RNDN);
                                      if (form.negative_imag) mpfr_neg(imag, imag, MPFR_RNDN);
@@ -91,7 +132,7 @@ int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
     int ternary = 0;
     if (closed_form::round_parts(result, quotient_lost_bits,
                                  [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     const auto v = values_of(z, work);
+                                     const auto v = values_of(z, work, real, imag);
                                      mpfr_mul(real, v.sine, v.cosine, MPFR_RNDN);
                                      mpfr_mul(imag, v.sinh, v.cosh, MPFR_RNDN);
                                      // cos^2 x + sinh^2 y, in the sine's and cosh's places

@@ -1,5 +1,7 @@
-// Complex sin, cos and tan from MPFR's real functions of the two parts, with
-// a fixed number of guard bits (closed_form_rounding.hpp):
+// Complex sin, cos and tan from real functions of the two parts (sin x and
+// cos x together, sinh y and cosh y from one exponential, or both pairs from
+// fixed-point series, fixed_point_series.hpp), with a fixed number of guard
+// bits (closed_form_rounding.hpp):
 //   sin(x+iy) = sin x cosh y + i cos x sinh y
 //   cos(x+iy) = cos x cosh y - i sin x sinh y
 //   tan(x+iy) = (sin x cos x + i sinh y cosh y) / (cos^2 x + sinh^2 y)
