@@ -39,13 +39,13 @@ struct type_caster<ostrel::value_text_list> {
         entries = handle();
         texts.reserve(values.size());
         for (const auto entry : values) {
-            std::string_view name;
+            std::string_view key;
             std::string_view text;
-            if (!view_of(entry.first, name) || !view_of(entry.second, text)) {
+            if (!view_of(entry.first, key) || !view_of(entry.second, text)) {
                 throw type_error("the values dict changed while the arguments were converted: "
                                  "names and values must be str, bytes or bytearray");
             }
-            texts.push_back({name, text});
+            texts.push_back({key, text});
         }
         ostrel::sort_value_texts(texts);
         return texts;
