@@ -14,6 +14,7 @@ the C++ tests (GoogleTest).
 import argparse
 import os
 import pathlib
+import re
 import resource
 import shutil
 import subprocess
@@ -93,7 +94,7 @@ def main():
 
     warnings = [line for line in build.stdout.splitlines() if "warning:" in line]
     units = read_units(log_path)
-    instances = [u for u in units if u[2].startswith(("real_", "complex_"))]
+    instances = [u for u in units if re.match(r"(real|complex)_[0-9]+\.cpp", u[2])]
     print("clean build at -j{}: {:.0f} s wall, {:.0f} s CPU (user + system), {} compiler runs"
           .format(args.jobs, wall, cpu, len(units)))
     if instances:
