@@ -2,6 +2,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 
 namespace ostrel {
 
@@ -33,5 +34,8 @@ inline constexpr mpc_bounds arctangent_bounds{1L << 14, 1L << 17, unbounded, fal
 // the exponential function reduces, and an overflow costs MPC many rounds.
 inline constexpr mpc_bounds power_base_bounds{1L << 16, 1L << 16, unbounded, false};
 inline constexpr mpc_bounds power_exponent_bounds{1L << 10, 1L << 16, unbounded, false};
+
+// The ValueError text for an argument of `function` beyond `bounds`.
+std::string beyond_bounds_message(const char* function, const mpc_bounds& bounds);
 
 }  // namespace ostrel

@@ -31,6 +31,14 @@ bool is_operator_symbol(char c) { return operator_symbols.find(c) != std::string
 
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
+}  // namespace
+
+void throw_unknown_number(const std::string& token) {
+    throw std::invalid_argument((boost::format(unknown_number_message) % token).str());
+}
+
+namespace {
+
 [[noreturn]] void refuse_tree_height() {
     throw std::invalid_argument((boost::format(tree_too_tall_message) % max_tree_height).str());
 }

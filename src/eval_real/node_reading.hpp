@@ -37,6 +37,10 @@ bool brackets_balanced(const std::string& text);
 // max_tree_height.
 void check_bracket_nesting(const std::string& text);
 
+// Throws std::invalid_argument with unknown_number_message for a literal that
+// the number type cannot read.
+[[noreturn]] void throw_unknown_number(const std::string& token);
+
 extern const char* const empty_text_message;
 extern const char* const brackets_side_by_side_message;
 extern const char* const wrong_brackets_message;

@@ -7,12 +7,9 @@
 // the heap, so a tree's height is bounded only by max_tree_height.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/format.hpp>
 
 #include "node_reading.hpp"
 
@@ -88,8 +85,7 @@ void parse_tree(Node& root, std::string text) {
                 try {
                     node.read_number(reading);
                 } catch (...) {
-                    throw std::invalid_argument(
-                        (boost::format(unknown_number_message) % reading.token).str());
+                    throw_unknown_number(reading.token);
                 }
                 break;
             case node_form::pi:

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
-#include <boost/format.hpp>
 
 #include "value_texts.hpp"
 
@@ -46,9 +44,7 @@ typename Node::variable_values read_values(const value_text_list& given) {
     return values;
 }
 
-[[noreturn]] inline void throw_value_not_found(const std::string& name) {
-    throw std::invalid_argument((boost::format(value_not_found_message) % name).str());
-}
+[[noreturn]] void throw_value_not_found(const std::string& name);
 
 // Looks up a variable's value; the walk's message when it has none.
 template <class Map>

@@ -14,6 +14,10 @@ const char* const function_not_found_message =
 const char* const unknown_kind_message =
     "Unknown error during the calculation of the expression, id: %s, kind: %s";
 
+void throw_value_not_found(const std::string& name) {
+    throw std::invalid_argument((boost::format(value_not_found_message) % name).str());
+}
+
 void throw_function_not_found(const std::string& token, const char* message) {
     throw std::invalid_argument((boost::format(message) % token).str());
 }
