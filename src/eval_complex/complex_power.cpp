@@ -75,7 +75,17 @@ bool parts_are_near(mpc_srcptr a, mpfr_prec_t bits) {
     return std::labs(mpfr_get_exp(mpc_realref(a)) - mpfr_get_exp(mpc_imagref(a))) < 2 * bits;
 }
 
-bool is_on_an_axis(mpc_srcptr a) { return mpfr_zero_p(mpc_realref(a)) != mpfr_zero_p(mpc_imagref(a)); }
+// One zero part and one finite non-zero one.
+bool is_on_an_axis(mpc_srcptr a) {
+    mpfr_srcptr x = mpc_realref(a);
+    mpfr_srcptr y = mpc_imagref(a);
+    return mpfr_zero_p(x) ? mpfr_regular_p(y) != 0 : (mpfr_zero_p(y) && mpfr_regular_p(x));
+}
+
+// For a base on an axis.
+bool has_unit_modulus(mpc_srcptr a) {
+    return mpfr_cmpabs_ui(mpfr_zero_p(mpc_imagref(a)) ? mpc_realref(a) : mpc_imagref(a), 1) == 0;
+}
 
 // The parts of a power on an axis whose phase is (u k) pi/2 exactly (a zero
 // imaginary exponent, or a base of modulus 1): infinities, or zeros for an
@@ -86,25 +96,24 @@ bool power_with_exact_phase_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcpt
     mpfr_srcptr y = mpc_imagref(a);
     mpfr_srcptr u = mpc_realref(b);
     mpfr_srcptr v = mpc_imagref(b);
-    mpfr_ptr quarter_turns = shared_scratch().complex.power_terms.at(0, mpfr_get_prec(u) + 4);
-    mpfr_ptr modulus_exponent = shared_scratch().complex.power_terms.at(1, 64);
-    // arg a in quarter turns: 0 or 2 on the real axis, +-1 on the imaginary one.
-    const long k = mpfr_zero_p(y) ? (mpfr_sgn(x) > 0 ? 0 : (mpfr_signbit(y) ? -2 : 2)) : (mpfr_sgn(y) > 0 ? 1 : -1);
-    mpfr_abs(modulus_exponent, mpfr_zero_p(y) ? x : y, MPFR_RNDN);
-    const bool unit_modulus = mpfr_cmp_ui(modulus_exponent, 1) == 0;
+    const long k = argument_quarter_turns(a);
+    const bool unit_modulus = has_unit_modulus(a);
     if (!mpfr_zero_p(v) && !unit_modulus) return false;
     // The modulus's sign of log: u log|a| - v k pi/2, of which one term is zero.
     const int growth = unit_modulus ? -mpfr_sgn(v) * (k > 0 ? 1 : (k < 0 ? -1 : 0))
-                                    : mpfr_sgn(u) * (mpfr_cmp_ui(modulus_exponent, 1) > 0 ? 1 : -1);
+                                    : mpfr_sgn(u) * mpfr_cmpabs_ui(mpfr_zero_p(y) ? x : y, 1);
     if (growth == 0) return false;
-    mpfr_mul_si(quarter_turns, u, k, MPFR_RNDN);  // exact
-    mpfr_fmod_ui(quarter_turns, quarter_turns, 4, MPFR_RNDN);
-    if (mpfr_sgn(quarter_turns) < 0) mpfr_add_ui(quarter_turns, quarter_turns, 4, MPFR_RNDN);
-    // cos is positive on [0, 1) and (3, 4), zero at 1 and 3; sin positive on (0, 2), zero at 0 and 2.
-    const int cosine_sign = mpfr_cmp_ui(quarter_turns, 1) < 0 ? 1 : mpfr_cmp_ui(quarter_turns, 1) == 0 ? 0
-                          : mpfr_cmp_ui(quarter_turns, 3) < 0 ? -1 : mpfr_cmp_ui(quarter_turns, 3) == 0 ? 0 : 1;
-    const int sine_sign = mpfr_zero_p(quarter_turns) ? 0 : mpfr_cmp_ui(quarter_turns, 2) < 0 ? 1
-                        : mpfr_cmp_ui(quarter_turns, 2) == 0 ? 0 : -1;
+    mpfr_ptr fraction = shared_scratch().complex.power_terms.at(0, mpfr_get_prec(u) + 4);
+    const long q = reduce_quarter_turns(fraction, u, k);
+    // Quarter turns q + f: cos is +, 0, -, 0 at f = 0 and +, -, -, + within
+    // the quarters; sin is 0, +, 0, - and +, +, -, -.
+    static constexpr int cosine_at_turns[] = {1, 0, -1, 0};
+    static constexpr int cosine_within[] = {1, -1, -1, 1};
+    static constexpr int sine_at_turns[] = {0, 1, 0, -1};
+    static constexpr int sine_within[] = {1, 1, -1, -1};
+    const bool whole = mpfr_zero_p(fraction) != 0;
+    const int cosine_sign = whole ? cosine_at_turns[q] : cosine_within[q];
+    const int sine_sign = whole ? sine_at_turns[q] : sine_within[q];
     const auto set_part = [growth](mpfr_ptr part, int sign) {
         if (growth > 0 && sign != 0) {
             mpfr_set_inf(part, sign);
@@ -121,11 +130,21 @@ bool power_with_exact_phase_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcpt
 
 int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
     if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_imagref(result)) != mpfr_get_prec(mpc_realref(result)) ||
-        !mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a)) || !mpfr_number_p(mpc_realref(b)) ||
-        !mpfr_number_p(mpc_imagref(b)) || (mpfr_zero_p(mpc_realref(b)) && mpfr_zero_p(mpc_imagref(b)))) {
+        !mpfr_number_p(mpc_realref(b)) || !mpfr_number_p(mpc_imagref(b)) ||
+        (mpfr_zero_p(mpc_realref(b)) && mpfr_zero_p(mpc_imagref(b)))) {
         return mpc_pow(result, a, b, rounding);
     }
     int ternary = 0;
+    if (is_on_an_axis(a)) {
+        // The phase v log|a| + u k pi/2 is transcendental for v != 0 and
+        // |a| != 1, so no part is zero or on a rounding boundary; MPC keeps
+        // the others, with their exact parts and signed zeros.
+        if (!mpfr_zero_p(mpc_imagref(b)) && !has_unit_modulus(a) && closed_form_power(result, a, b, ternary)) {
+            return ternary;
+        }
+        return mpc_pow(result, a, b, rounding);
+    }
+    if (!mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a))) return mpc_pow(result, a, b, rounding);
     const long n = integer_exponent(b);
     if (n != 0 && exact_integer_power(result, a, n, ternary)) return ternary;
     const long numerator = n != 0 ? 0 : half_integer_numerator(b, shared_scratch().complex.twice[0]);
