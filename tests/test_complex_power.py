@@ -7,7 +7,6 @@ the inputs as the parts hold them): a correctly rounded part, written
 correctly, does.
 """
 
-import sys
 from fractions import Fraction
 
 import mpmath
@@ -17,15 +16,8 @@ from conftest import assert_within_last_digit
 from ostrel import Ostrel
 
 
-@pytest.fixture(autouse=True)
-def long_integer_texts():
-    """Python 3.11 limits int/str conversions to 4300 digits; mpmath needs more."""
-    limit = getattr(sys, "get_int_max_str_digits", lambda: None)()
-    if limit is not None:
-        sys.set_int_max_str_digits(0)
-    yield
-    if limit is not None:
-        sys.set_int_max_str_digits(limit)
+# Texts of thousands of digits.
+pytestmark = pytest.mark.usefixtures("long_integer_texts")
 
 PRECISIONS = [16, 64, 1024, 8192]
 
