@@ -1,6 +1,7 @@
 """Time of the complex functions at parts of extreme size and far apart.
 
     python benchmarks/bench_complex_parts.py [--precisions P ...] [--bound S]
+                                             [--grid-precisions P ...] [--no-grid]
 
 Each row is one call of Ostrel.get on a tree parsed once, at 16 to 1024 digits
 by default: tan at large imaginary parts (where the real part is about
@@ -10,6 +11,11 @@ argument beyond the function's bounds (its time is shown too). A cell above
 the bound (default 10 s; 10 ms for tan at an ordinary real part and at most
 1024 digits, where a huge real part's reduction by pi does not count) is
 marked '!' and makes the exit status 1.
+
+A second table takes the powers and atan over a grid of spreads between the
+parts, 2^1000 and every fourfold step up to the function's bound, at every
+supported precision (`--grid-precisions` limits them) and shows the worst
+time of each row with the spread where it was taken.
 """
 import argparse
 import sys
@@ -39,6 +45,64 @@ CASES = [
 ]
 
 
+# Every precision that Ostrel takes.
+ALL_PRECISIONS = [16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 3072, 4096,
+                  6144, 8192]
+# The widest spreads within the bounds (README): 2^65536 for the base and the
+# exponent of "^", 2^131072 for atan.
+POWER_SPREAD_BOUND = 65536
+ATAN_SPREAD_BOUND = 131072
+# (expression, values of x, y for a spread 2^s (a function of the text of
+# 2^-s), bound of the spread)
+GRID = [
+    ("(x+y*i)^(1+v*i)", lambda small: {"x": "2", "y": "3", "v": small}, POWER_SPREAD_BOUND),
+    ("(x+y*i)^(v+1.5*i)", lambda small: {"x": "2", "y": "3", "v": small}, POWER_SPREAD_BOUND),
+    ("(1+v*i)^(2+0*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("(1+v*i)^(3+0*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("(1+v*i)^(-2+0*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("(1+v*i)^(2.5+0*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("(1+v*i)^(0.3+0.7*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("(1/v+i)^(2+0*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("(1/v+i)^(2.5+0*i)", lambda small: {"v": small}, POWER_SPREAD_BOUND),
+    ("atan(v+0.5*i)", lambda small: {"v": small}, ATAN_SPREAD_BOUND),
+    ("atan(1.5+v*i)", lambda small: {"v": small}, ATAN_SPREAD_BOUND),
+]
+
+
+def spreads(bound):
+    """2^1000, then fourfold steps, and the last one just below `bound`."""
+    spread = 1000
+    while spread < bound:
+        yield spread
+        spread *= 4
+    yield bound - 100
+
+
+def grid(precisions, bound):
+    """Prints the worst time of each grid row at each precision; True if one exceeds `bound`."""
+    width = 18
+    print()
+    print("worst time over spreads 2^1000 .. the bound (ms, and the spread's log2)")
+    print("%-22s" % "expression" + "".join(("%d" % p).rjust(width) for p in precisions))
+    slow = False
+    for expression, values_of, spread_bound in GRID:
+        cells = []
+        for precision in precisions:
+            function = Ostrel(expression, precision)
+            worst, worst_spread, refused = 0.0, 0, ""
+            for spread in spreads(spread_bound):
+                small = "1e-%d" % int(spread * 0.30103)
+                outcome, seconds = timed(function, values_of(small), precision)
+                refused = refused or outcome
+                if seconds > worst:
+                    worst, worst_spread = seconds, spread
+            mark = "!" if worst > bound else ""
+            slow = slow or bool(mark)
+            cells.append(("%s%.1f@%d%s" % (refused, worst * 1000, worst_spread, mark)).rjust(width))
+        print("%-22s" % expression + "".join(cells), flush=True)
+    return slow
+
+
 def timed(function, values, digits):
     start = time.perf_counter()
     try:
@@ -53,6 +117,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--precisions", type=int, nargs="+", default=[16, 64, 256, 1024])
     parser.add_argument("--bound", type=float, default=10.0, help="seconds a call may take")
+    parser.add_argument("--grid-precisions", type=int, nargs="+", default=ALL_PRECISIONS)
+    parser.add_argument("--no-grid", action="store_true", help="leave out the grid of spreads")
     arguments = parser.parse_args()
     width = 16
     print("%-18s %-14s %-14s" % ("expression", "x", "y") +
@@ -70,6 +136,8 @@ def main():
             cells.append(("%s%.3f%s" % (outcome, seconds * 1000, mark)).rjust(width))
         print("%-18s %-14s %-14s" % (expression, x, y) + "".join(cells), flush=True)
     print("times in ms; '!' above the bound (tan at an ordinary x up to 1024 digits: %g ms, others: %g s)" % (TAN_BOUND * 1000, arguments.bound))
+    if not arguments.no_grid:
+        slow = grid(arguments.grid_precisions, arguments.bound) or slow
     return 1 if slow else 0
 
 

@@ -9,6 +9,7 @@ import sys
 import textwrap
 
 import mpmath
+import pytest
 
 PRECISIONS = (16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 3072, 4096,
               6144, 8192)
@@ -42,6 +43,18 @@ def oracle(precision, guard_digits=GUARD_DIGITS):
     finally:
         if limit is not None:
             sys.set_int_max_str_digits(limit)
+
+
+@pytest.fixture
+def long_integer_texts():
+    """Lifts Python 3.11's limit of 4300 digits on int/str conversions for a
+    test (pytestmark = pytest.mark.usefixtures("long_integer_texts"))."""
+    limit = getattr(sys, "get_int_max_str_digits", lambda: None)()
+    if limit is not None:
+        sys.set_int_max_str_digits(0)
+    yield
+    if limit is not None:
+        sys.set_int_max_str_digits(limit)
 
 
 def parse_number(text):

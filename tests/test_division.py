@@ -3,7 +3,6 @@ the decimal number holds; exact quotients, reciprocals in derivative rules and n
 powers come out exact. The oracle is Python's exact rational arithmetic."""
 
 import random
-import sys
 from fractions import Fraction
 
 import pytest
@@ -45,15 +44,7 @@ def every_digit(text):
     return Fraction(text)
 
 
-@pytest.fixture(autouse=True)
-def long_integer_texts():
-    # Python 3.11 limits int/str conversions to 4300 digits.
-    limit = getattr(sys, "get_int_max_str_digits", lambda: None)()
-    if limit is not None:
-        sys.set_int_max_str_digits(0)
-    yield
-    if limit is not None:
-        sys.set_int_max_str_digits(limit)
+pytestmark = pytest.mark.usefixtures("long_integer_texts")
 
 
 EXACT_QUOTIENTS = [

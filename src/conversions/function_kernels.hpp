@@ -28,4 +28,8 @@ int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
 int complex_arcsine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
 int complex_arccosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
 
+// eval_complex/complex_arctangent.cpp: mpc_atan's interface, correctly
+// rounded from a closed form in MPFR.
+int complex_arctangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+
 }  // namespace ostrel

@@ -142,7 +142,7 @@ inline constexpr function_row table[] = {
     make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     a::tangent,              a::argument_known,
              max_reduction_order, any_exponent,              false, false,   complex_tangent, circular_bounds,    z::as_given),
     make_row(f::atan, "atan", mpfr_atan, series_atan, a::none,                 a::none_known,
-             any_order,           any_exponent,              false, false,   mpc_atan,        arctangent_bounds,  z::atan),
+             any_order,           any_exponent,              false, false,   complex_arctangent, arctangent_bounds,  z::atan),
     make_row(f::log,  "log",  mpfr_log,  nullptr,     a::inverse_result,       a::none_known,
              any_order,           any_exponent,              false, true,    mpc_log,         unbounded_bounds,   z::log),
     make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     a::argument,             a::argument_known,

@@ -80,8 +80,9 @@ public:
         mpz_variables<29> fixed_point;         // the series of eval_complex/fixed_point_series.hpp
         mpc_variables<2> power;                // sqrt(a) and sqrt(a)^n (complex_power.cpp)
         mpfr_variables<1> twice;               // twice the exponent of a power
+        mpfr_variables<10> power_terms;        // the closed form of a power (power_closed_form.cpp)
         mpfr_variables<1> squares;             // c^2 + d^2 of a divisor (complex_division.cpp)
-        mpfr_variables<9> arcs;                // the closed forms of asin and acos (complex_arcsine.cpp)
+        mpfr_variables<9> arcs;                // the closed forms of asin, acos and atan
         mpfr_variables<1> pi;                  // acos of a negative real part
         std::string part_digits;               // of a part's text, read through GMP
         decimal_conversion conversion;         // part texts, both ways

@@ -52,6 +52,12 @@ bool round_parts(mpc_ptr result, mpfr_prec_t lost_bits, Approximate&& approximat
     return false;
 }
 
+// Whether 1 - m and 1 + m are exact at two bits more than m has: a magnitude
+// m in [1/2, 2] (Sterbenz), where 1 - m^2 may cancel.
+inline bool is_near_one(mpfr_srcptr magnitude) {
+    return mpfr_cmp_d(magnitude, 0.5) >= 0 && mpfr_cmp_ui(magnitude, 2) <= 0;
+}
+
 // Whether a closed form of mpc's interface serves: rounding to nearest, parts
 // of equal precision and an argument of two non-zero finite parts (zeros,
 // infinities and NaN keep MPC's rules).

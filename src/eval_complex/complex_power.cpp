@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "../conversions/mp_scratch.hpp"
+#include "integer_power.hpp"
+#include "power_closed_form.hpp"
 
 namespace ostrel {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr mpfr_prec_t guard_bits = 40;
 constexpr long max_numerator = 1L << 20;
+constexpr unsigned long max_integer_exponent = 1UL << 30;
 
 // The odd numerator n of an exponent n/2 with a zero imaginary part, or 0.
 long half_integer_numerator(mpc_srcptr b, mpfr_ptr twice) {
@@ -28,18 +31,11 @@ bool can_round(mpfr_srcptr part, mpfr_exp_t error_exponent, mpfr_prec_t bits) {
            mpfr_can_round(part, mpfr_get_exp(part) - error_exponent, MPFR_RNDN, MPFR_RNDZ, bits + 1);
 }
 
-}  // namespace
-
-int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
+// sqrt(a)^n from MPC at guard bits, where it rounds surely: exact roots
+// such as sqrt(3+4i) = 2+i stay exact.
+bool half_integer_power(mpc_ptr result, mpc_srcptr a, long n, int& ternary) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     mp_scratch::complex_state& work = shared_scratch().complex;
-    if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_imagref(result)) != bits ||
-        !mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a))) {
-        return mpc_pow(result, a, b, rounding);
-    }
-    const long n = half_integer_numerator(b, work.twice[0]);
-    if (n == 0) return mpc_pow(result, a, b, rounding);
-
     const mpfr_prec_t working = bits + guard_bits;
     mpc_ptr root = work.power.at(0, working);
     mpc_ptr power = work.power.at(1, working);
@@ -52,14 +48,125 @@ int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding
     // times the larger part, twice over for the modulus.
     mpfr_srcptr real = mpc_realref(power);
     mpfr_srcptr imag = mpc_imagref(power);
-    if (!mpfr_regular_p(real) || !mpfr_regular_p(imag)) return mpc_pow(result, a, b, rounding);
+    if (!mpfr_regular_p(real) || !mpfr_regular_p(imag)) return false;
     const auto amplification = static_cast<mpfr_exp_t>(std::ceil(std::log2(static_cast<double>(std::labs(n)) + 2.0))) + 1;
     const mpfr_exp_t error_exponent =
         std::max(mpfr_get_exp(real), mpfr_get_exp(imag)) + amplification - working;
-    if (!can_round(real, error_exponent, bits) || !can_round(imag, error_exponent, bits)) {
+    if (!can_round(real, error_exponent, bits) || !can_round(imag, error_exponent, bits)) return false;
+    ternary = mpc_set(result, power, MPC_RNDNN);
+    return true;
+}
+
+// The integer n of a real exponent n with |n| <= max_integer_exponent, or 0.
+long integer_exponent(mpc_srcptr b) {
+    mpfr_srcptr u = mpc_realref(b);
+    if (!mpfr_zero_p(mpc_imagref(b)) || !mpfr_regular_p(u) || !mpfr_integer_p(u) ||
+        mpfr_cmpabs_ui(u, max_integer_exponent) > 0) {
+        return 0;
+    }
+    return mpfr_get_si(u, MPFR_RNDN);
+}
+
+// Whether the parts' exponents are less than twice `bits` apart: only such a
+// base has an exact square root of parts of `bits` bits (the parts of w^2 span
+// twice the distance of w's), and MPC's integer power of parts far apart
+// slows down with the distance.
+bool parts_are_near(mpc_srcptr a, mpfr_prec_t bits) {
+    return std::labs(mpfr_get_exp(mpc_realref(a)) - mpfr_get_exp(mpc_imagref(a))) < 2 * bits;
+}
+
+// One zero part and one finite non-zero one.
+bool is_on_an_axis(mpc_srcptr a) {
+    mpfr_srcptr x = mpc_realref(a);
+    mpfr_srcptr y = mpc_imagref(a);
+    return mpfr_zero_p(x) ? mpfr_regular_p(y) != 0 : (mpfr_zero_p(y) && mpfr_regular_p(x));
+}
+
+// For a base on an axis.
+bool has_unit_modulus(mpc_srcptr a) {
+    return mpfr_cmpabs_ui(mpfr_zero_p(mpc_imagref(a)) ? mpc_realref(a) : mpc_imagref(a), 1) == 0;
+}
+
+// The parts of a power on an axis whose phase is (u k) pi/2 exactly (a zero
+// imaginary exponent, or a base of modulus 1): infinities, or zeros for an
+// exponent that makes the modulus vanish, with the signs of cos and sin of
+// that phase, and zero where the phase makes a part zero.
+bool power_with_exact_phase_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcptr b) {
+    mpfr_srcptr x = mpc_realref(a);
+    mpfr_srcptr y = mpc_imagref(a);
+    mpfr_srcptr u = mpc_realref(b);
+    mpfr_srcptr v = mpc_imagref(b);
+    const long k = argument_quarter_turns(a);
+    const bool unit_modulus = has_unit_modulus(a);
+    if (!mpfr_zero_p(v) && !unit_modulus) return false;
+    // The modulus's sign of log: u log|a| - v k pi/2, of which one term is zero.
+    const int growth = unit_modulus ? -mpfr_sgn(v) * (k > 0 ? 1 : (k < 0 ? -1 : 0))
+                                    : mpfr_sgn(u) * mpfr_cmpabs_ui(mpfr_zero_p(y) ? x : y, 1);
+    if (growth == 0) return false;
+    mpfr_ptr fraction = shared_scratch().complex.power_terms.at(0, mpfr_get_prec(u) + 4);
+    const long q = reduce_quarter_turns(fraction, u, k);
+    // Quarter turns q + f: cos is +, 0, -, 0 at f = 0 and +, -, -, + within
+    // the quarters; sin is 0, +, 0, - and +, +, -, -.
+    static constexpr int cosine_at_turns[] = {1, 0, -1, 0};
+    static constexpr int cosine_within[] = {1, -1, -1, 1};
+    static constexpr int sine_at_turns[] = {0, 1, 0, -1};
+    static constexpr int sine_within[] = {1, 1, -1, -1};
+    const bool whole = mpfr_zero_p(fraction) != 0;
+    const int cosine_sign = whole ? cosine_at_turns[q] : cosine_within[q];
+    const int sine_sign = whole ? sine_at_turns[q] : sine_within[q];
+    const auto set_part = [growth](mpfr_ptr part, int sign) {
+        if (growth > 0 && sign != 0) {
+            mpfr_set_inf(part, sign);
+        } else {
+            mpfr_set_zero(part, sign < 0 ? -1 : 1);
+        }
+    };
+    set_part(mpc_realref(result), cosine_sign);
+    set_part(mpc_imagref(result), sine_sign);
+    return true;
+}
+
+}  // namespace
+
+int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
+    if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_imagref(result)) != mpfr_get_prec(mpc_realref(result)) ||
+        !mpfr_number_p(mpc_realref(b)) || !mpfr_number_p(mpc_imagref(b)) ||
+        (mpfr_zero_p(mpc_realref(b)) && mpfr_zero_p(mpc_imagref(b)))) {
         return mpc_pow(result, a, b, rounding);
     }
-    return mpc_set(result, power, MPC_RNDNN);
+    int ternary = 0;
+    if (is_on_an_axis(a)) {
+        // The phase v log|a| + u k pi/2 is transcendental for v != 0 and
+        // |a| != 1, so no part is zero or on a rounding boundary; MPC keeps
+        // the others, with their exact parts and signed zeros.
+        if (!mpfr_zero_p(mpc_imagref(b)) && !has_unit_modulus(a) && closed_form_power(result, a, b, ternary)) {
+            return ternary;
+        }
+        return mpc_pow(result, a, b, rounding);
+    }
+    if (!mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a))) return mpc_pow(result, a, b, rounding);
+    const long n = integer_exponent(b);
+    if (n != 0 && exact_integer_power(result, a, n, ternary)) return ternary;
+    const long numerator = n != 0 ? 0 : half_integer_numerator(b, shared_scratch().complex.twice[0]);
+    if (numerator != 0 && parts_are_near(a, mpfr_get_prec(mpc_realref(result))) &&
+        half_integer_power(result, a, numerator, ternary)) {
+        return ternary;
+    }
+    if (closed_form_power(result, a, b, ternary)) return ternary;
+    return mpc_pow(result, a, b, rounding);
+}
+
+int complex_power_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
+    const bool closed_form_serves = rounding == MPC_RNDNN &&
+        mpfr_get_prec(mpc_imagref(result)) == mpfr_get_prec(mpc_realref(result)) &&
+        (is_on_an_axis(a) || (mpfr_regular_p(mpc_realref(a)) && mpfr_regular_p(mpc_imagref(a)))) &&
+        mpfr_number_p(mpc_realref(b)) && mpfr_number_p(mpc_imagref(b));
+    int ternary = 0;
+    if (closed_form_serves && is_on_an_axis(a) && power_with_exact_phase_beyond_range(result, a, b)) return 0;
+    if (closed_form_serves && closed_form_power(result, a, b, ternary)) return ternary;
+    mpfr_set_nan(mpc_realref(result));
+    mpfr_set_nan(mpc_imagref(result));
+    return 0;
 }
 
 bool is_positive_real_power(mpc_srcptr a, mpc_srcptr b) {

@@ -1,7 +1,10 @@
-// a^b for an exponent b = n/2 with a small odd n and a zero imaginary part,
-// as sqrt(a)^n from MPC's square root and integer power at guard bits,
-// rounded once where MPFR can tell that the rounding is right, and from MPC's
-// pow otherwise: that one takes exp(b log a), several times longer.
+// a^b, each part correctly rounded, for a base of two non-zero parts: an
+// integer exponent exactly by binary powering (integer_power.hpp) where that
+// is short, an exponent n/2 as sqrt(a)^n from MPC at guard bits where that
+// rounds surely, and otherwise the closed form exp(b log a) with the modulus
+// and the phase apart (power_closed_form.hpp); MPC's pow is left the results
+// on a rounding boundary that these cannot decide, and other bases: its time
+// grows to a minute for parts far apart.
 #pragma once
 
 #include <mpc.h>
@@ -10,6 +13,12 @@ namespace ostrel {
 
 // mpc_pow's interface; parts of equal precision, rounding to nearest.
 int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding);
+
+// a^b where the modulus lies beyond MPFR's exponent range (MPC's pow gives
+// wrong signs there): infinite parts, or zero ones for a vanishing modulus,
+// with the signs of cos and sin of the phase, and a zero part where the phase
+// makes it zero; NaN parts where it cannot tell.
+int complex_power_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding);
 
 // a^b for a positive real a and a real b (zero imaginary parts), by MPFR's
 // real power with the imaginary part +0: correctly rounded, and fast at any

@@ -66,8 +66,10 @@ public:
         return store(result, value, scratch.integer[0]);
     }
 
+    // With `infinite_parts`, infinite parts of the result are kept too.
     static bool evaluate(binary_function function, const Complex& a, const mpc_bounds& a_bounds,
-                         const Complex& b, const mpc_bounds& b_bounds, Complex& result) {
+                         const Complex& b, const mpc_bounds& b_bounds, Complex& result,
+                         bool infinite_parts = false) {
         if (!serves(a, a_bounds) || !serves(b, b_bounds)) return false;
         mpfr_session session;
         mp_scratch::complex_state& scratch = shared_scratch().complex;
@@ -77,7 +79,7 @@ public:
         load(first, a);
         load(second, b);
         function(value, first, second, MPC_RNDNN);
-        return store(result, value, scratch.integer[0]);
+        return store(result, value, scratch.integer[0], infinite_parts);
     }
 
 private:
@@ -88,8 +90,11 @@ private:
         bridge::to_mpfr(mpc_imagref(out), z.backend().imag_data());
     }
 
-    static bool store(Complex& result, mpc_srcptr value, mpz_ptr integer) {
-        if (!mpfr_number_p(mpc_realref(value)) || !mpfr_number_p(mpc_imagref(value))) return false;
+    static bool store(Complex& result, mpc_srcptr value, mpz_ptr integer, bool infinite_parts = false) {
+        const auto kept = [infinite_parts](mpfr_srcptr part) {
+            return infinite_parts ? !mpfr_nan_p(part) : mpfr_number_p(part) != 0;
+        };
+        if (!kept(mpc_realref(value)) || !kept(mpc_imagref(value))) return false;
         bridge::from_mpfr(result.backend().real_data(), mpc_realref(value), integer);
         bridge::from_mpfr(result.backend().imag_data(), mpc_imagref(value), integer);
         return true;

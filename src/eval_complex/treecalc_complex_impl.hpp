@@ -231,9 +231,11 @@ template <class T>
 T treecalc_complex<T>::op_power(T a, T b) {
     if (a == zero_constant || b == zero_constant) return pow(a, b);
     const bool below_cut = detail::zero_parts<T>::is_below_negative_axis(a);
+    const T base = below_cut ? conj(a) : a;
+    const T exponent = below_cut ? conj(b) : b;
     T result;
-    if (!mpc_evaluation<T>::evaluate(complex_power, below_cut ? conj(a) : a, power_base_bounds,
-                                     below_cut ? conj(b) : b, power_exponent_bounds, result)) {
+    if (!mpc_evaluation<T>::evaluate(complex_power, base, power_base_bounds, exponent, power_exponent_bounds,
+                                     result)) {
         if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) return pow(a, b);
         if (a.imag() == 0 && a.real() > 0 && b.imag() == 0 &&
             mpc_evaluation<T>::evaluate(positive_real_power, a, unbounded_bounds, b, unbounded_bounds,
@@ -242,9 +244,13 @@ T treecalc_complex<T>::op_power(T a, T b) {
         }
         mpc_evaluation<T>::require_bounds("power", a, power_base_bounds);
         mpc_evaluation<T>::require_bounds("power", b, power_exponent_bounds);
-        // MPC's power overflowed: the library's own formula, exp(b log a),
+        // The modulus lies beyond the parts' range: infinite parts with the
+        // signs of the phase, or else the library's own formula, exp(b log a),
         // from the entries; its pow at thousands of digits takes many seconds.
-        return fn_exp(b * fn_log(a));
+        if (!mpc_evaluation<T>::evaluate(complex_power_beyond_range, base, power_base_bounds, exponent,
+                                         power_exponent_bounds, result, true)) {
+            return fn_exp(b * fn_log(a));
+        }
     }
     if (below_cut) result = conj(result);
     detail::zero_parts<T>::fix_power_result(a, b, result);
