@@ -85,6 +85,45 @@ def test_ties_round_to_even(precision):
     assert Fraction(o.get({"x": "-6e-%d" % (held(precision) + 1)}, 0)) == 1 - Fraction(1, 10 ** held(precision))
 
 
+def beside_the_last_digit(held_digits):
+    """(larger, smaller) texts where the smaller lies wholly below the larger's last held digit,
+    about half a unit of it away, or where the sum carries into a new leading limb or the
+    difference falls below a power of 10^8, onto the finer grid there."""
+    half = held_digits - 7  # 5e-half is half a unit of the last digit of a number in [1, 10^8)
+    odd = "1." + "0" * (held_digits - 9) + "1"
+    even = "1." + "0" * (held_digits - 9) + "2"
+    nines = "9" * 8 + "." + "9" * (held_digits - 8)
+    below = {
+        "just below half": "4.9999999e-%d" % half,
+        "half": "5e-%d" % half,
+        "just above half": "5.0000001e-%d" % half,
+        "above half by its last digit": "5." + "0" * (held_digits - 10) + "1e-%d" % half,
+        "just below a unit": "9.9999999e-%d" % half,
+        "just below half of the finer grid": "4.9999999e-%d" % (held_digits + 1),
+        "half of the finer grid": "5e-%d" % (held_digits + 1),
+        "just above half of the finer grid": "5.0000001e-%d" % (held_digits + 1),
+    }
+    pairs = [(larger, smaller) for larger in (odd, even, "1", "1e8", nines) for smaller in below.values()]
+    pairs += [(nines, "0.5"), (nines, "5e-%d" % (half - 8)), ("1", "0.5"), ("1e8", "1e-%d" % (half - 1))]
+    return pairs
+
+
+@pytest.mark.parametrize("precision", (16, 24, 32, 64, 128, 256, 1024, 8192))
+def test_beside_the_last_digit_is_the_nearest_on_the_grid(precision):
+    # Ties both ways, both signs, either operand the larger (the sum is formed on the left
+    # one's limbs), exponents that rise by a limb and fall by one.
+    read = Ostrel("x", precision)
+    forms = {text: Ostrel(text, precision) for text in ("x+y", "y+x", "x-y", "y-x", "-x-y", "-y+x")}
+    for x_text, y_text in beside_the_last_digit(held(precision)):
+        values = {"x": x_text, "y": y_text}
+        x = Fraction(read.get({"x": x_text}, 0))
+        y = Fraction(read.get({"x": y_text}, 0))
+        exact_values = {"x+y": x + y, "y+x": x + y, "x-y": x - y, "y-x": y - x, "-x-y": -x - y, "-y+x": x - y}
+        for text, o in forms.items():
+            got = Fraction(o.get(values, 0))
+            assert got == nearest_on_grid(exact_values[text], precision), (text, values)
+
+
 BOUND = 67108864  # the largest finite number is 10^BOUND
 
 

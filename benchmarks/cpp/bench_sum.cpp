@@ -1,16 +1,21 @@
-// The real sum and difference without the interpreter around them: the
-// library's own and ostrel's correctly rounded one, at every precision, on
-// operands that fill every limb: the same exponent (the library's exact
-// path where no carry is possible), two limbs apart (rounded here) and a
-// difference that the library forms exactly.
+// The real sum and difference without the interpreter around them: ostrel's
+// correctly rounded one against the library's own, at every precision, on
+// operands that fill every limb. The first three sums are exact in the
+// library (the same exponent without a carry, a difference whose result fits,
+// a smaller operand far below the larger); the others round: two limbs apart,
+// a carry into a new leading limb, the smaller wholly below the last held
+// digit. Each entry is ostrel's time over the library's, the best of many
+// short runs; the library's own times follow.
 //
 //   cmake -S . -B build/bench -DOSTREL_BUILD_BENCHMARKS=ON -DOSTREL_BUILD_MODULE=OFF
 //   cmake --build build/bench --target bench_sum
-//   build/bench/benchmarks/cpp/bench_sum
+//   taskset -c 2 build/bench/benchmarks/cpp/bench_sum
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "eval_real/decimal_sum.hpp"
 #include "numbers/numbers.hpp"
@@ -22,6 +27,10 @@ using ostrel_bench::per_call;
 
 volatile int sink = 0;
 
+constexpr const char* case_names[] = {"x+y",   "x-(x-y)", "x+tiny", "x+far",
+                                      "x-far", "x+carry", "x+below", "x-below"};
+constexpr int case_count = sizeof(case_names) / sizeof(case_names[0]);
+
 // Random digits in every limb, eight of them before the point, times 10^scale.
 template <class T>
 T full_operand(std::mt19937& random, int scale) {
@@ -32,41 +41,67 @@ T full_operand(std::mt19937& random, int scale) {
     return T((digits + "e" + std::to_string(scale)).c_str());
 }
 
-// Library and ostrel time of left + right (or -) in microseconds.
+// The best of many short runs of f, in seconds per call: other work on the
+// machine only ever adds time, and a short run is the likelier to miss it.
+template <class F>
+double best_time(F&& f) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < 200; ++run) best = std::min(best, per_call(f, 0.0005));
+    return best;
+}
+
+// Library and ostrel time of left + right (or -) in seconds.
 template <class T>
-void time_pair(const T& left, const T& right, bool subtract) {
-    const double library = per_call([&] { sink = (subtract ? left - right : left + right).sign(); });
+std::pair<double, double> time_pair(const T& left, const T& right, bool subtract) {
     T copy = right;
-    const double ours = per_call([&] { sink = ostrel::correctly_rounded_sum(left, copy, subtract).sign(); });
-    std::printf(" %9.3f %9.3f %6.2f", library * 1e6, ours * 1e6, ours / library);
+    const double library = best_time([&] { sink = (subtract ? left - right : left + right).sign(); });
+    const double ours = best_time([&] { sink = ostrel::correctly_rounded_sum(left, copy, subtract).sign(); });
+    return {library, ours};
 }
 
 template <unsigned P>
-void run_precision() {
+std::vector<double> run_precision() {
     using T = ostrel::mp_real_<P>;
+    const int limbs = std::numeric_limits<T>::max_digits10 / 8;
     std::mt19937 random(P);
     const T x = full_operand<T>(random, 0);
     const T y = full_operand<T>(random, 0) / 4;
+    const T tiny = full_operand<T>(random, -8 * (limbs + 3));
     const T far = full_operand<T>(random, -16);
+    const T big = full_operand<T>(random, 0) * 5;
+    const T below = full_operand<T>(random, -8 * limbs);
+    const std::pair<double, double> times[] = {
+        time_pair(x, y, false),          time_pair(x, T(x - y), true), time_pair(x, tiny, false),
+        time_pair(x, far, false),        time_pair(x, far, true),      time_pair(x, big, false),
+        time_pair(x, below, false),      time_pair(x, below, true)};
     std::printf("%6u", P);
-    time_pair(x, y, false);     // same exponent, no carry: the library's
-    time_pair(x, far, false);   // two limbs apart: rounded here
-    time_pair(x, far, true);
-    time_pair(x, x - y, true);  // exact difference, the library's
+    std::vector<double> library;
+    for (const auto& time : times) {
+        std::printf(" %8.2f", time.second / time.first);
+        library.push_back(time.first);
+    }
+    std::printf("\n");
+    return library;
+}
+
+void print_header(const char* title) {
+    std::printf("%s\n%6s", title, "digits");
+    for (const char* name : case_names) std::printf(" %8s", name);
     std::printf("\n");
 }
 
 }  // namespace
 
 int main() {
-    std::printf("%6s", "digits");
-    for (const char* name : {"x+y same exp", "x+far", "x-far", "x-(x-y) exact"}) {
-        std::printf(" %26s", name);
-    }
-    std::printf("\n%6s", "");
-    for (int k = 0; k < 4; ++k) std::printf(" %9s %9s %6s", "lib [us]", "ours [us]", "ratio");
-    std::printf("\n");
-#define OSTREL_RUN(P) run_precision<P>();
+    print_header("ostrel's sum / the library's (exact in the library: the first three)");
+    std::vector<std::pair<unsigned, std::vector<double>>> library;
+#define OSTREL_RUN(P) library.emplace_back(P, run_precision<P>());
     OSTREL_SUPPORTED_PRECISIONS(OSTREL_RUN)
 #undef OSTREL_RUN
+    print_header("\nthe library's sum [ns]");
+    for (const auto& row : library) {
+        std::printf("%6u", row.first);
+        for (int k = 0; k < case_count; ++k) std::printf(" %8.1f", row.second[static_cast<std::size_t>(k)] * 1e9);
+        std::printf("\n");
+    }
 }

@@ -67,10 +67,6 @@ public:
         std::string digits;
     } division;
 
-    // The exact sum of two decimal numbers, one limb above the larger's
-    // leading limb down to the smaller's last one (eval_real/decimal_sum.cpp).
-    std::vector<std::uint32_t> sum_limbs;
-
     // The complex functions (eval_complex/) and the complex parts' texts.
     struct complex_state {
         mpc_variables<3> variables;  // arguments and result of one MPC call

@@ -1,9 +1,8 @@
 #include "decimal_sum.hpp"
 
-#include <vector>
+#include <algorithm>
 
 #include "../conversions/decimal_limbs.hpp"
-#include "../conversions/mp_scratch.hpp"
 
 namespace ostrel {
 
@@ -11,93 +10,185 @@ namespace {
 
 constexpr std::uint32_t half_limb = limb_base / 2;
 
-bool magnitude_below(const decimal_fields& a, const decimal_fields& b) {
-    if (*a.exponent != *b.exponent) return *a.exponent < *b.exponent;
-    return limbs_below(a, b);
+// The larger operand L and the smaller S, `distance` limbs lower: S's limb k
+// is at L's position k + distance, and S's limbs from count - distance on, its
+// tail, fall below L's last position (tail limb i at position count + i).
+// The result goes to `sum`, which is L's limbs or S's: written from the last
+// position up, each one only after S's limbs at and above it have been read,
+// and the tail is read before the sum is written.
+struct aligned_operands {
+    std::uint32_t* sum;
+    const std::uint32_t* larger;
+    const std::uint32_t* smaller;
+    int count;
+    int distance;
+
+    // The positions at which L has no limb of S beside it.
+    int top() const { return std::min(distance, count); }
+
+    // L's limbs there into `sum`, once S's limbs there have been read.
+    void copy_top() const {
+        if (sum != larger) std::copy(larger, larger + top(), sum);
+    }
+
+    std::uint32_t tail_limb(int i) const {
+        const int k = count - distance + i;
+        return i < distance && k >= 0 ? smaller[k] : 0u;
+    }
+
+    // The lowest non-zero tail limb; -1 where the tail is zero.
+    int lowest_tail_limb() const {
+        const int start = count - distance;
+        for (int k = count - 1; k >= std::max(start, 0); --k) {
+            if (smaller[k] != 0) return k - start;
+        }
+        return -1;
+    }
+};
+
+// `step(k)` for k from count - 1 down to distance, two at a time.
+template <class Step>
+void for_each_aligned(const aligned_operands& at, Step step) {
+    int k = at.count - 1;
+    for (; k > at.distance; k -= 2) {
+        step(k);
+        step(k - 1);
+    }
+    if (k == at.distance) step(k);
 }
 
-// sum[offset + k] += limbs[k] for every k, then the carry on upwards.
-void add_limbs(std::uint32_t* sum, int offset, const std::uint32_t* limbs, int count) {
+// sum = L + (S's limbs at L's positions); returns the carry out of the top.
+std::uint32_t add_aligned(const aligned_operands& at) {
     std::uint32_t carry = 0;
-    for (int k = count - 1; k >= 0; --k) {
-        std::uint32_t& at = sum[offset + k];
-        at += limbs[k] + carry;
-        carry = at >= limb_base ? 1 : 0;
-        if (carry != 0) at -= limb_base;
+    for_each_aligned(at, [&](int k) {
+        const std::uint32_t limb = at.larger[k] + at.smaller[k - at.distance] + carry;
+        carry = limb >= limb_base ? 1 : 0;
+        at.sum[k] = carry != 0 ? limb - limb_base : limb;
+    });
+    at.copy_top();
+    for (int k = at.top() - 1; k >= 0 && carry != 0; --k) {
+        carry = ++at.sum[k] == limb_base ? 1 : 0;
+        if (carry != 0) at.sum[k] = 0;
     }
-    for (int k = offset - 1; carry != 0; --k) {
-        carry = ++sum[k] == limb_base ? 1 : 0;
-        if (carry != 0) sum[k] = 0;
+    return carry;
+}
+
+// sum = L - (S's limbs at L's positions) - borrow, which is not below zero.
+void subtract_aligned(const aligned_operands& at, std::uint32_t borrow) {
+    for_each_aligned(at, [&](int k) {
+        // Both limbs are below 10^8: the difference fits a signed limb.
+        const auto limb = static_cast<std::int32_t>(at.larger[k] - at.smaller[k - at.distance] - borrow);
+        borrow = limb < 0 ? 1 : 0;
+        at.sum[k] = static_cast<std::uint32_t>(limb < 0 ? limb + static_cast<std::int32_t>(limb_base) : limb);
+    });
+    at.copy_top();
+    for (int k = at.top() - 1; k >= 0 && borrow != 0; --k) {
+        borrow = at.sum[k] == 0 ? 1 : 0;
+        at.sum[k] = borrow != 0 ? limb_base - 1 : at.sum[k] - 1;
     }
 }
 
-// sum[offset + k] -= limbs[k] for every k, then the borrow on upwards; the
-// sum stays at least zero.
-void subtract_limbs(std::uint32_t* sum, int offset, const std::uint32_t* limbs, int count) {
-    std::uint32_t borrow = 0;
-    for (int k = count - 1; k >= 0; --k) {
-        std::uint32_t& at = sum[offset + k];
-        const std::uint32_t taken = limbs[k] + borrow;
-        borrow = at < taken ? 1 : 0;
-        at = at + (borrow != 0 ? limb_base : 0) - taken;
+// Whether `limbs`, the sum cut after its last limb, rounds up to nearest by
+// the first dropped limb against half a limb and the rest (whether `beyond`
+// it some limb is not zero) against zero, ties to even.
+bool rounds_up(const std::uint32_t* limbs, int count, std::uint32_t first, bool beyond) {
+    if (first != half_limb) return first > half_limb;
+    return beyond || limbs[count - 1] % 2 != 0;
+}
+
+// One unit more in the last limb; returns whether 99..9 became the next
+// power of 10^8 (the limbs then read 1, 0, ..).
+bool increment(std::uint32_t* limbs, int count) {
+    int k = count - 1;
+    while (k >= 0 && ++limbs[k] == limb_base) limbs[k--] = 0;
+    if (k >= 0) return false;
+    limbs[0] = 1;
+    return true;
+}
+
+// |L| + |S| into the limbs of `left`; returns the exponent of the sum, from
+// L's `exponent`.
+long long add_magnitudes(const aligned_operands& at, long long exponent) {
+    std::uint32_t* sum = at.sum;
+    const int count = at.count;
+    std::uint32_t first = at.tail_limb(0);
+    const int lowest = at.lowest_tail_limb();
+    int beyond_from = 1;  // the dropped limbs after the first: the tail from there
+    if (add_aligned(at) != 0) {  // the carry takes a limb, the last one drops
+        first = sum[count - 1];
+        beyond_from = 0;
+        std::copy_backward(sum, sum + count - 1, sum + count);
+        sum[0] = 1;
+        exponent += limb_digits;
     }
-    for (int k = offset - 1; borrow != 0; --k) {
-        borrow = sum[k] == 0 ? 1 : 0;
-        sum[k] = borrow != 0 ? limb_base - 1 : sum[k] - 1;
+    if (rounds_up(sum, count, first, lowest >= beyond_from) && increment(sum, count)) {
+        exponent += limb_digits;
     }
+    return exponent;
+}
+
+// |L| - |S| into the limbs of `left`, where |L| >= |S|, with `exponent` moved
+// to the difference's; false where the difference is zero.
+bool subtract_magnitudes(const aligned_operands& at, long long& exponent) {
+    std::uint32_t* sum = at.sum;
+    const int count = at.count;
+    // Below L's last position the difference is 10^(8 distance) - tail, and
+    // L's part is one less, where the tail is not zero.
+    const int lowest = at.lowest_tail_limb();
+    const std::uint32_t tail_first = at.tail_limb(0);
+    const std::uint32_t tail_second = at.tail_limb(1);
+    auto complement = [&](int i) {
+        if (i > lowest) return 0u;
+        return (i == lowest ? limb_base : limb_base - 1) - (i == 0 ? tail_first : tail_second);
+    };
+    subtract_aligned(at, lowest >= 0 ? 1 : 0);
+    // Cancelled leading limbs move the complement up into the result. Only a
+    // distance of 0 or 1 cancels more than one limb (from 2 on, S is below
+    // 10^-8 of L's leading unit), and then the whole difference fits: its
+    // complement is one limb at most.
+    int lead = 0;
+    if (sum[0] == 0) {
+        lead = static_cast<int>(std::find_if(sum, sum + count, [](std::uint32_t limb) { return limb != 0; }) - sum);
+        if (lead == count && lowest < 0) return false;
+        std::copy(sum + lead, sum + count, sum);
+        std::fill(sum + (count - lead), sum + count, 0u);
+        sum[count - lead] = complement(0);
+        exponent -= static_cast<long long>(limb_digits) * lead;
+    }
+    if (lowest >= lead && rounds_up(sum, count, lead < 2 ? complement(lead) : 0, lowest > lead) &&
+        increment(sum, count)) {
+        exponent += limb_digits;
+    }
+    return true;
 }
 
 }  // namespace
 
-rounded_kind add_decimal(decimal_fields left, decimal_fields right, bool right_negative) {
+rounded_kind add_decimal(const decimal_fields& left, const decimal_fields& right, bool right_negative) {
     // With L and S the larger and the smaller magnitude, d limbs apart, the
-    // exact sum is L 10^(8d) +- S: up to count + d + 1 limbs with a carry.
-    const int count = left.count;
-    const bool right_larger = magnitude_below(left, right);
-    const decimal_fields& larger = right_larger ? right : left;
-    const decimal_fields& smaller = right_larger ? left : right;
+    // exact sum is L 10^(8d) +- S: it is formed on L's positions, and the
+    // tail of S below them is read for the rounding (and, where a difference
+    // cancels L's leading limb, for the last limb of the result). The fields
+    // are read first: the limbs written may alias them.
+    const std::int32_t left_exponent = *left.exponent;
+    const std::int32_t right_exponent = *right.exponent;
     const bool like_signs = *left.negative == right_negative;
-    const bool negative = right_larger ? right_negative : *left.negative;
-    const int distance = (*larger.exponent - *smaller.exponent) / limb_digits;
-
-    std::vector<std::uint32_t>& buffer = shared_scratch().sum_limbs;
-    const int length = count + distance + 1;
-    if (buffer.size() < static_cast<std::size_t>(length)) buffer.resize(static_cast<std::size_t>(length));
-    std::uint32_t* sum = buffer.data();
-    sum[0] = 0;
-    std::copy(larger.limbs, larger.limbs + count, sum + 1);
-    std::fill(sum + 1 + count, sum + length, 0u);
+    const bool right_larger = right_exponent > left_exponent ||
+                              (right_exponent == left_exponent && !like_signs && limbs_below(left, right));
+    long long exponent = right_larger ? right_exponent : left_exponent;
+    const std::int32_t smaller_exponent = right_larger ? left_exponent : right_exponent;
+    const auto distance = static_cast<std::uint32_t>(exponent - smaller_exponent) / limb_digits;
+    const aligned_operands at{left.limbs, right_larger ? right.limbs : left.limbs,
+                              right_larger ? left.limbs : right.limbs, left.count, static_cast<int>(distance)};
     if (like_signs) {
-        add_limbs(sum, 1 + distance, smaller.limbs, count);
+        exponent = add_magnitudes(at, exponent);
+        // The finite numbers lie between 10^-bound and 10^bound, both included.
+        const long long bound = left.exponent_bound;
+        if (exponent > bound || (exponent == bound && !is_power_of_ten(left))) return rounded_kind::overflow;
     } else {
-        subtract_limbs(sum, 1 + distance, smaller.limbs, count);
+        if (!subtract_magnitudes(at, exponent)) return rounded_kind::zero;
+        *left.negative = right_larger ? right_negative : !right_negative;
     }
-
-    const int lead = static_cast<int>(std::find_if(sum, sum + length, [](std::uint32_t limb) { return limb != 0; }) - sum);
-    if (lead == length) return rounded_kind::zero;
-    const int kept_end = std::min(lead + count, length);
-    std::fill(std::copy(sum + lead, sum + kept_end, left.limbs), left.limbs + count, 0u);
-    long long exponent = static_cast<long long>(*larger.exponent) + limb_digits - static_cast<long long>(limb_digits) * lead;
-
-    // To nearest by the first dropped limb against half a limb and the rest
-    // against zero, ties to even.
-    if (kept_end < length) {
-        const std::uint32_t first = sum[kept_end];
-        const bool beyond = first == half_limb &&
-                            std::any_of(sum + kept_end + 1, sum + length, [](std::uint32_t limb) { return limb != 0; });
-        if (first > half_limb || (first == half_limb && (beyond || left.limbs[count - 1] % 2 != 0))) {
-            int k = count - 1;
-            while (k >= 0 && ++left.limbs[k] == limb_base) left.limbs[k--] = 0;
-            if (k < 0) {  // 99..9 rounded up to the next power of 10^8
-                left.limbs[0] = 1;
-                exponent += limb_digits;
-            }
-        }
-    }
-
-    *left.negative = negative;
-    const long long bound = left.exponent_bound;
-    if (exponent > bound || (exponent == bound && !is_power_of_ten(left))) return rounded_kind::overflow;
     *left.exponent = static_cast<std::int32_t>(exponent);
     return rounded_kind::finite;
 }
