@@ -1,6 +1,6 @@
 #include "complex_arctangent.hpp"
 
-#include "closed_form_rounding.hpp"
+#include "closed_form_or_mpc.hpp"
 
 namespace ostrel {
 
@@ -54,17 +54,11 @@ void arctangent_parts(mpfr_ptr real, mpfr_ptr imag, mpc_srcptr z, mpfr_prec_t wo
 }  // namespace
 
 int complex_arctangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    if (!closed_form::applies(result, z, rounding)) return mpc_atan(result, z, rounding);
-    int ternary = 0;
-    if (closed_form::round_parts(result, lost_bits,
-                                 [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     arctangent_parts(real, imag, z, work);
-                                     return true;
-                                 },
-                                 ternary)) {
-        return ternary;
-    }
-    return mpc_atan(result, z, rounding);
+    const auto parts = [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
+        arctangent_parts(real, imag, z, work);
+        return true;
+    };
+    return closed_form::rounded_or_mpc(result, z, rounding, lost_bits, parts, mpc_atan);
 }
 
 }  // namespace ostrel

@@ -1,6 +1,6 @@
 #include "complex_exponential.hpp"
 
-#include "closed_form_rounding.hpp"
+#include "closed_form_or_mpc.hpp"
 
 namespace ostrel {
 
@@ -12,22 +12,16 @@ constexpr mpfr_prec_t lost_bits = 3;
 }  // namespace
 
 int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    if (!closed_form::applies(result, z, rounding)) return mpc_exp(result, z, rounding);
-    int ternary = 0;
-    if (closed_form::round_parts(result, lost_bits,
-                                 [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     mpfr_ptr magnitude = shared_scratch().complex.closed_form_values.at(0, work);
-                                     mpfr_exp(magnitude, mpc_realref(z), MPFR_RNDN);
-                                     if (!mpfr_regular_p(magnitude)) return false;
-                                     mpfr_sin_cos(imag, real, mpc_imagref(z), MPFR_RNDN);
-                                     mpfr_mul(real, real, magnitude, MPFR_RNDN);
-                                     mpfr_mul(imag, imag, magnitude, MPFR_RNDN);
-                                     return true;
-                                 },
-                                 ternary)) {
-        return ternary;
-    }
-    return mpc_exp(result, z, rounding);
+    const auto parts = [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
+        mpfr_ptr magnitude = shared_scratch().complex.closed_form_values.at(0, work);
+        mpfr_exp(magnitude, mpc_realref(z), MPFR_RNDN);
+        if (!mpfr_regular_p(magnitude)) return false;
+        mpfr_sin_cos(imag, real, mpc_imagref(z), MPFR_RNDN);
+        mpfr_mul(real, real, magnitude, MPFR_RNDN);
+        mpfr_mul(imag, imag, magnitude, MPFR_RNDN);
+        return true;
+    };
+    return closed_form::rounded_or_mpc(result, z, rounding, lost_bits, parts, mpc_exp);
 }
 
 }  // namespace ostrel
