@@ -9,7 +9,9 @@ import pytest
 
 from conftest import PRECISIONS
 from ostrel import Ostrel
-from test_division import limbs, long_integer_texts, nearest_on_grid  # noqa: F401 (fixture)
+from test_division import limbs, nearest_on_grid
+
+pytestmark = pytest.mark.usefixtures("long_integer_texts")
 
 
 def held(precision):
