@@ -22,4 +22,4 @@
 #include "../eval_real/parser_text.hpp"
 #include "../eval_real/treecalc.hpp"
 #include "../module/result_text_impl.hpp"
-#include "../module/tree_texts_impl.hpp"
+#include "../module/tree_calls_impl.hpp"

@@ -23,15 +23,14 @@ auto at_precision(unsigned precision, Make&& make) {
 
 real_evaluator_variant make_real_tree(unsigned precision, const std::string& text) {
     return at_precision(precision, [&](auto p) -> real_evaluator_variant {
-        return std::make_shared<treecalc<mp_real_<decltype(p)::value>>>(text);
+        return parsed_root<treecalc<mp_real_<decltype(p)::value>>>(0, text);
     });
 }
 
 complex_evaluator_variant make_complex_tree(unsigned precision, char imaginary_unit,
                                             const std::string& text) {
     return at_precision(precision, [&](auto p) -> complex_evaluator_variant {
-        return std::make_shared<treecalc_complex<mp_complex_<decltype(p)::value>>>(imaginary_unit,
-                                                                                  text);
+        return parsed_root<treecalc_complex<mp_complex_<decltype(p)::value>>>(imaginary_unit, text);
     });
 }
 

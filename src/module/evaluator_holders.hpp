@@ -1,5 +1,6 @@
 // The two holders of an Ostrel's tree: one alternative per supported
-// precision, in the order of supported_precisions.
+// precision, in the order of supported_precisions. The trees are only
+// declared here: their own units make, copy and destroy them.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,7 @@
 
 #include <boost/variant.hpp>
 
-#include "../eval_complex/treecalc_complex.hpp"
-#include "../eval_real/treecalc.hpp"
+#include "tree_calls.hpp"
 
 namespace ostrel {
 

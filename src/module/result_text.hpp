@@ -5,7 +5,7 @@
 #include <ios>
 #include <string>
 
-#include "../numbers/numbers.hpp"
+#include "../numbers/number_types.hpp"
 
 namespace ostrel {
 

@@ -11,7 +11,7 @@
 
 #include <boost/variant/static_visitor.hpp>
 
-#include "tree_texts.hpp"
+#include "tree_calls.hpp"
 
 namespace ostrel {
 
@@ -66,7 +66,9 @@ struct copy_visitor : boost::static_visitor<void> {
 
     template <class Tree>
     void operator()(const std::shared_ptr<Tree>& root) const {
-        target = std::make_shared<Tree>(held_tree(root));
+        // Through a holder of its own: assigning the pointer itself would
+        // instantiate the holder's assignment from each of its 18 types.
+        target = Holder(copied_root(held_tree(root)));
     }
 };
 
@@ -77,7 +79,7 @@ struct variables_visitor : boost::static_visitor<void> {
 
     template <class Tree>
     void operator()(const std::shared_ptr<Tree>& root) const {
-        held_tree(root).variables(names);
+        add_variables(held_tree(root), names);
     }
 };
 

@@ -1,11 +1,31 @@
+// The definitions of tree_calls.hpp, read only by the precision units.
 #pragma once
 
 #include <type_traits>
 
 #include "result_text.hpp"
-#include "tree_texts.hpp"
+#include "tree_calls.hpp"
 
 namespace ostrel {
+
+template <class Tree>
+std::shared_ptr<Tree> parsed_root(char imaginary_unit, const std::string& text) {
+    if constexpr (std::is_constructible_v<Tree, char, const std::string&>) {
+        return std::make_shared<Tree>(imaginary_unit, text);
+    } else {
+        return std::make_shared<Tree>(text);
+    }
+}
+
+template <class Tree>
+std::shared_ptr<Tree> copied_root(const Tree& root) {
+    return std::make_shared<Tree>(root);
+}
+
+template <class Tree>
+void add_variables(const Tree& root, std::unordered_set<std::string>& names) {
+    root.variables(names);
+}
 
 template <class Tree, class Values>
 std::string evaluation_text(const Tree& tree, const Values& values, std::streamsize digits,
