@@ -7,19 +7,16 @@
 // or fails.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "tree_evaluation.hpp"
 #include "tree_structure.hpp"
 #include "value_texts.hpp"
+#include "variable_index.hpp"
 
 namespace ostrel {
 
@@ -27,39 +24,20 @@ template <class Number>
 class variable_slots {
 public:
     template <class Node>
-    explicit variable_slots(const Node& root) {
-        std::unordered_set<std::string> names;
-        collect_variables(root, names);
-        slots_.reserve(names.size());
-        for (const std::string& name : names) slots_.push_back({name, Number(), false});
-        std::sort(slots_.begin(), slots_.end(),
-                  [](const slot& a, const slot& b) { return a.name < b.name; });
-        std::vector<const Node*> pending{&root};
-        while (!pending.empty()) {
-            const Node* node = pending.back();
-            pending.pop_back();
-            if (node->kind == 'v') leaves_.push_back({node, index_of(node->token)});
-            if (node->right) pending.push_back(node->right.get());
-            if (node->left) pending.push_back(node->left.get());
-        }
-        std::sort(leaves_.begin(), leaves_.end(),
-                  [](const leaf_entry& a, const leaf_entry& b) {
-                      return std::less<const void*>()(a.node, b.node);
-                  });
-    }
+    explicit variable_slots(const Node& root) : index_(leaves_of(root)), values_(index_.size()) {}
 
     // Reads every text, used or not, in the order of the names, into the
     // slot of its variable; number_from_text reads a text.
     template <class Read>
     void read(const value_text_list& texts, Read number_from_text) {
-        for (slot& s : slots_) s.given = false;
-        auto next = slots_.begin();  // both in ascending order of the names
+        for (slot& s : values_) s.given = false;
+        std::size_t next = 0;  // both in ascending order of the names
         for (const value_text& given : texts) {
             Number value = number_from_text(given.text);
-            while (next != slots_.end() && std::string_view(next->name) < given.name) ++next;
-            if (next != slots_.end() && next->name == given.name) {
-                next->value = std::move(value);
-                next->given = true;
+            while (next < values_.size() && std::string_view(index_.name(next)) < given.name) ++next;
+            if (next < values_.size() && index_.name(next) == given.name) {
+                values_[next].value = std::move(value);
+                values_[next].given = true;
             }
         }
     }
@@ -67,37 +45,33 @@ public:
     // The value that this call gave the variable `leaf` of the tree.
     template <class Node>
     const Number& value_of(const Node& leaf) const {
-        const auto at = std::lower_bound(leaves_.begin(), leaves_.end(), &leaf,
-                                         [](const leaf_entry& entry, const void* wanted) {
-                                             return std::less<const void*>()(entry.node, wanted);
-                                         });
-        const slot* found = at != leaves_.end() && at->node == &leaf ? &slots_[at->index] : nullptr;
-        if (found == nullptr || !found->given) throw_value_not_found(leaf.token);
-        return found->value;
+        const std::size_t at = index_.slot_of(&leaf);
+        if (at == values_.size() || !values_[at].given) throw_value_not_found(leaf.token);
+        return values_[at].value;
     }
 
 private:
     struct slot {
-        std::string name;
         Number value;
-        bool given;
-    };
-    struct leaf_entry {
-        const void* node;
-        std::size_t index;  // of its slot
+        bool given = false;
     };
 
-    // The slot of `name`, or the count of slots when there is none.
-    std::size_t index_of(std::string_view name) const {
-        const auto at = std::lower_bound(
-            slots_.begin(), slots_.end(), name,
-            [](const slot& s, std::string_view wanted) { return std::string_view(s.name) < wanted; });
-        return at != slots_.end() && at->name == name ? static_cast<std::size_t>(at - slots_.begin())
-                                                      : slots_.size();
+    template <class Node>
+    static std::vector<variable_index::leaf> leaves_of(const Node& root) {
+        std::vector<variable_index::leaf> leaves;
+        std::vector<const Node*> pending{&root};
+        while (!pending.empty()) {
+            const Node* node = pending.back();
+            pending.pop_back();
+            if (node->kind == 'v') leaves.push_back({node, node->token});
+            if (node->right) pending.push_back(node->right.get());
+            if (node->left) pending.push_back(node->left.get());
+        }
+        return leaves;
     }
 
-    std::vector<slot> slots_;
-    std::vector<leaf_entry> leaves_;  // in the order of the nodes' addresses
+    variable_index index_;
+    std::vector<slot> values_;  // in the order of the index's names
 };
 
 // get_from_texts of either tree: the texts read into the root's slots, made
