@@ -5,9 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include <boost/format.hpp>
-
 #include "decimal_fields.hpp"
+#include "message_text.hpp"
 
 namespace ostrel {
 
@@ -20,7 +19,7 @@ namespace {
 using exponent_limits = std::numeric_limits<std::int32_t>;
 
 [[noreturn]] void refuse(const char* text) {
-    throw std::runtime_error((boost::format(unreadable_number_message) % text).str());
+    throw std::runtime_error(message_text(unreadable_number_message, {text}));
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -3,8 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <boost/format.hpp>
-
+#include "../conversions/message_text.hpp"
 #include "parser_text.hpp"
 
 namespace ostrel {
@@ -34,13 +33,13 @@ bool is_sign(char c) { return c == '+' || c == '-'; }
 }  // namespace
 
 void throw_unknown_number(const std::string& token) {
-    throw std::invalid_argument((boost::format(unknown_number_message) % token).str());
+    throw std::invalid_argument(message_text(unknown_number_message, {token}));
 }
 
 namespace {
 
 [[noreturn]] void refuse_tree_height() {
-    throw std::invalid_argument((boost::format(tree_too_tall_message) % max_tree_height).str());
+    throw std::invalid_argument(message_text(tree_too_tall_message, {std::to_string(max_tree_height)}));
 }
 
 // Removes the brackets that enclose the whole text, as often as they do.
@@ -167,8 +166,7 @@ node_reading leaf_node(std::string text, int imaginary_unit) {
 
     if (forbidden_first_characters.find(text[0]) != std::string::npos) {
         throw std::invalid_argument(
-            (boost::format(forbidden_first_character_message) % text % std::string(1, text[0]))
-                .str());
+            message_text(forbidden_first_character_message, {text, std::string_view(text.data(), 1)}));
     }
     std::string forbidden;
     for (auto at = search_forbidden_character(text.begin(), text.end()); at != text.end();
@@ -177,8 +175,7 @@ node_reading leaf_node(std::string text, int imaginary_unit) {
         forbidden += *at;
     }
     if (!forbidden.empty()) {
-        throw std::invalid_argument(
-            (boost::format(forbidden_characters_message) % text % forbidden).str());
+        throw std::invalid_argument(message_text(forbidden_characters_message, {text, forbidden}));
     }
     return leaf(node_form::variable, std::move(text));
 }

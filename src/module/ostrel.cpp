@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include <boost/algorithm/string/erase.hpp>
-#include <boost/format.hpp>
 
+#include "../conversions/message_text.hpp"
 #include "../eval_real/node_reading.hpp"
 #include "visitors.hpp"
 
@@ -44,14 +44,15 @@ Ostrel::Ostrel(const Ostrel& source)
     }
 }
 
+Ostrel::~Ostrel() = default;
+
 unsigned Ostrel::check_precision(const unsigned& request) const {
     unsigned result = 16;
     select_supported_precision(request, result);
     if (result == 16 && request > 16) {
         throw std::invalid_argument(
-            (boost::format("The selected precision value %s exceeds the allowed maximum %s") %
-             request % max_precision)
-                .str());
+            message_text("The selected precision value %s exceeds the allowed maximum %s",
+                         {std::to_string(request), std::to_string(max_precision)}));
     }
     return result;
 }

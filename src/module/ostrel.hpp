@@ -19,6 +19,9 @@ public:
     Ostrel(std::string expression, unsigned precision, char imaginary_unit, bool case_insensitive);
     Ostrel(const Ostrel& source);
     Ostrel& operator=(const Ostrel&) = delete;
+    // Out of line, like the copy: only ostrel.cpp instantiates the holders'
+    // destruction, not every unit that binds or holds an Ostrel.
+    ~Ostrel();
 
     unsigned get_precision() const { return precision; }
     void set_precision(unsigned request);

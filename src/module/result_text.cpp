@@ -1,7 +1,7 @@
 #include <stdexcept>
+#include <string>
 
-#include <boost/format.hpp>
-
+#include "../conversions/message_text.hpp"
 #include "result_text.hpp"
 
 namespace ostrel {
@@ -9,9 +9,8 @@ namespace ostrel {
 void check_digits(std::streamsize digits) {
     if (digits > max_result_digits) {
         throw std::invalid_argument(
-            (boost::format("The number of digits %s exceeds the allowed maximum %s") % digits %
-             max_result_digits)
-                .str());
+            message_text("The number of digits %s exceeds the allowed maximum %s",
+                         {std::to_string(digits), std::to_string(max_result_digits)}));
     }
 }
 
