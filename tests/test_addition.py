@@ -143,6 +143,8 @@ SPECIAL_SUMS = [
     ("x+y", {"x": "nan", "y": "1"}, "nan"),
     ("x+y", {"x": "9.9999999e%d" % (BOUND - 1), "y": "9.9999999e%d" % (BOUND - 1)}, "inf"),
     ("x-y", {"x": "-9.9999999e%d" % (BOUND + 7), "y": "9.9999999e%d" % (BOUND - 1)}, "-inf"),
+    ("x+y", {"x": "1e%d" % BOUND, "y": "1e%d" % BOUND}, "inf"),  # no carry, beyond the largest
+    ("x+y", {"x": "-1e%d" % BOUND, "y": "-1e%d" % BOUND}, "-inf"),
 ]
 
 

@@ -97,14 +97,17 @@ bool increment(std::uint32_t* limbs, int count) {
 }
 
 // The carry out of the leading limb of `sum` taken as a new leading limb,
-// the last one dropped and rounded, with `beyond` whether some limb beyond
+// the last one dropped and rounded, with `beyond()` whether some limb beyond
 // that was not zero; returns the exponent moved up from `exponent`.
-long long carry_into_lead(std::uint32_t* sum, int count, long long exponent, bool beyond) {
+template <class Beyond>
+long long carry_into_lead(std::uint32_t* sum, int count, long long exponent, Beyond beyond) {
     const std::uint32_t first = sum[count - 1];
     std::copy_backward(sum, sum + count - 1, sum + count);
     sum[0] = 1;
     exponent += limb_digits;
-    if (rounds_away(sum[count - 1], first, beyond) && increment(sum, count)) exponent += limb_digits;
+    if (rounds_away(sum[count - 1], first, first == half_limb && beyond()) && increment(sum, count)) {
+        exponent += limb_digits;
+    }
     return exponent;
 }
 
@@ -114,9 +117,15 @@ long long add_magnitudes(const aligned_operands& at, long long exponent) {
     std::uint32_t* sum = at.sum;
     const int count = at.count;
     const std::uint32_t first = at.tail_limb(0);
-    const int lowest = at.lowest_tail_limb();
-    if (add_aligned(at) != 0) return carry_into_lead(sum, count, exponent, lowest >= 0);
-    if (rounds_away(sum[count - 1], first, lowest >= 1) && increment(sum, count)) exponent += limb_digits;
+    // Whether a tail limb after the first is not zero: only a tie asks, but
+    // a sum written on S's limbs overwrites the tail, which is read first.
+    const bool tail_overwritten = sum == at.smaller;
+    const bool rest_read = tail_overwritten && at.distance > 1 && at.lowest_tail_limb() >= 1;
+    auto rest = [&] { return tail_overwritten ? rest_read : at.lowest_tail_limb() >= 1; };
+    if (add_aligned(at) != 0) return carry_into_lead(sum, count, exponent, [&] { return first != 0 || rest(); });
+    if (rounds_away(sum[count - 1], first, first == half_limb && rest()) && increment(sum, count)) {
+        exponent += limb_digits;
+    }
     return exponent;
 }
 
@@ -188,7 +197,7 @@ rounded_kind add_decimal(const decimal_fields& left, const decimal_fields& right
 }
 
 rounded_kind take_carry(const decimal_fields& sum) {
-    return finish_sum(sum, carry_into_lead(sum.limbs, sum.count, *sum.exponent, false));
+    return finish_sum(sum, carry_into_lead(sum.limbs, sum.count, *sum.exponent, [] { return false; }));
 }
 
 }  // namespace ostrel

@@ -84,8 +84,9 @@ T correctly_rounded_sum(const T& left, T& right, bool subtract) {
         const bool right_negative = *right_fields.negative != subtract;
         const bool like_signs = *sum_fields.negative == right_negative;
         const int limbs_above = (*sum_fields.exponent - *right_fields.exponent) / 8;
-        if (limbs_above == 0 && like_signs) {
-            // Exact but where it carries.
+        if (limbs_above == 0 && like_signs && *sum_fields.exponent < sum_fields.exponent_bound) {
+            // Exact but where it carries. (At the largest exponent only a
+            // power of 10^8 is finite: the general path tells.)
             if (add_limbs(sum_fields.limbs, sum_fields.limbs, right_fields.limbs, count) != 0) {
                 finish_by_kind(sum, [](const decimal_fields& fields) { return take_carry(fields); });
             }
