@@ -107,6 +107,11 @@ def beside_the_last_digit(held_digits):
     }
     pairs = [(larger, smaller) for larger in (odd, even, "1", "1e8", nines) for smaller in below.values()]
     pairs += [(nines, "0.5"), (nines, "5e-%d" % (half - 8)), ("1", "0.5"), ("1e8", "1e-%d" % (half - 1))]
+    # The same exponent, and the sum carries: its last limb drops, a tie beside an odd or an
+    # even digit, or just either side of one.
+    carried = "40000000." + "0" * (held_digits - 16) + "25000000"
+    for ending in ("125000000", "225000000", "125000001", "124999999"):
+        pairs.append(("60000000." + "0" * (held_digits - 17) + ending, carried))
     return pairs
 
 
@@ -138,6 +143,8 @@ SPECIAL_SUMS = [
     ("x+y", {"x": "nan", "y": "1"}, "nan"),
     ("x+y", {"x": "9.9999999e%d" % (BOUND - 1), "y": "9.9999999e%d" % (BOUND - 1)}, "inf"),
     ("x-y", {"x": "-9.9999999e%d" % (BOUND + 7), "y": "9.9999999e%d" % (BOUND - 1)}, "-inf"),
+    ("x+y", {"x": "1e%d" % BOUND, "y": "1e%d" % BOUND}, "inf"),  # no carry, beyond the largest
+    ("x+y", {"x": "-1e%d" % BOUND, "y": "-1e%d" % BOUND}, "-inf"),
 ]
 
 

@@ -38,8 +38,11 @@ public:
     }
 
 private:
+    // Every limb is taken alike, with no test for the first, so that the
+    // compiler folds the walk over them away: the limbs end at the last.
     void take(std::uint32_t& limb) {
-        if (fields_.count++ == 0) fields_.limbs = &limb;
+        ++fields_.count;
+        fields_.limbs = &limb + 1;
     }
     void take(std::int32_t& number) {
         if (fields_.exponent == nullptr) fields_.exponent = &number;  // then the precision
@@ -57,13 +60,14 @@ private:
 
 // The fields of `number`, which must outlive them.
 template <class T>
-decimal_fields decimal_fields_of(T& number) {
+inline decimal_fields decimal_fields_of(T& number) {
     using backend = typename T::backend_type;
     static_assert(std::is_same<typename backend::exponent_type, std::int32_t>::value,
                   "the decimal type's exponent is expected to be a 32-bit integer");
     decimal_fields fields;
     detail::field_collector collector(fields);
     number.backend().serialize(collector, 0);
+    fields.limbs -= fields.count;
     fields.exponent_bound = backend::cpp_dec_float_max_exp10;
     return fields;
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "../conversions/decimal_limbs.hpp"
+#include "sum_limbs.hpp"
 
 namespace ostrel {
 
 namespace {
-
-constexpr std::uint32_t half_limb = limb_base / 2;
 
 // The larger operand L and the smaller S, `distance` limbs lower: S's limb k
 // is at L's position k + distance, and S's limbs from count - distance on, its
@@ -59,16 +58,15 @@ void for_each_aligned(const aligned_operands& at, Step step) {
 
 // sum = L + (S's limbs at L's positions); returns the carry out of the top.
 std::uint32_t add_aligned(const aligned_operands& at) {
-    std::uint32_t carry = 0;
-    for_each_aligned(at, [&](int k) {
-        const std::uint32_t limb = at.larger[k] + at.smaller[k - at.distance] + carry;
-        carry = limb >= limb_base ? 1 : 0;
-        at.sum[k] = carry != 0 ? limb - limb_base : limb;
-    });
-    at.copy_top();
-    for (int k = at.top() - 1; k >= 0 && carry != 0; --k) {
-        carry = ++at.sum[k] == limb_base ? 1 : 0;
-        if (carry != 0) at.sum[k] = 0;
+    const int distance = at.distance;
+    std::uint32_t carry =
+        distance < at.count ? add_limbs(at.sum + distance, at.larger + distance, at.smaller, at.count - distance) : 0;
+    // L's limbs above S, carried into, limb by limb: there are few, and a
+    // sum on S's limbs takes them all.
+    for (int k = at.top() - 1; k >= 0 && (carry != 0 || at.sum != at.larger); --k) {
+        const std::uint32_t limb = at.larger[k] + carry;
+        carry = limb == limb_base ? 1 : 0;
+        at.sum[k] = carry != 0 ? 0 : limb;
     }
     return carry;
 }
@@ -88,14 +86,6 @@ void subtract_aligned(const aligned_operands& at, std::uint32_t borrow) {
     }
 }
 
-// Whether `limbs`, the sum cut after its last limb, rounds up to nearest by
-// the first dropped limb against half a limb and the rest (whether `beyond`
-// it some limb is not zero) against zero, ties to even.
-bool rounds_up(const std::uint32_t* limbs, int count, std::uint32_t first, bool beyond) {
-    if (first != half_limb) return first > half_limb;
-    return beyond || limbs[count - 1] % 2 != 0;
-}
-
 // One unit more in the last limb; returns whether 99..9 became the next
 // power of 10^8 (the limbs then read 1, 0, ..).
 bool increment(std::uint32_t* limbs, int count) {
@@ -106,25 +96,45 @@ bool increment(std::uint32_t* limbs, int count) {
     return true;
 }
 
+// The carry out of the leading limb of `sum` taken as a new leading limb,
+// the last one dropped and rounded, with `beyond()` whether some limb beyond
+// that was not zero; returns the exponent moved up from `exponent`.
+template <class Beyond>
+long long carry_into_lead(std::uint32_t* sum, int count, long long exponent, Beyond beyond) {
+    const std::uint32_t first = sum[count - 1];
+    std::copy_backward(sum, sum + count - 1, sum + count);
+    sum[0] = 1;
+    exponent += limb_digits;
+    if (rounds_away(sum[count - 1], first, first == half_limb && beyond()) && increment(sum, count)) {
+        exponent += limb_digits;
+    }
+    return exponent;
+}
+
 // |L| + |S| into the limbs of `left`; returns the exponent of the sum, from
 // L's `exponent`.
 long long add_magnitudes(const aligned_operands& at, long long exponent) {
     std::uint32_t* sum = at.sum;
     const int count = at.count;
-    std::uint32_t first = at.tail_limb(0);
-    const int lowest = at.lowest_tail_limb();
-    int beyond_from = 1;  // the dropped limbs after the first: the tail from there
-    if (add_aligned(at) != 0) {  // the carry takes a limb, the last one drops
-        first = sum[count - 1];
-        beyond_from = 0;
-        std::copy_backward(sum, sum + count - 1, sum + count);
-        sum[0] = 1;
-        exponent += limb_digits;
-    }
-    if (rounds_up(sum, count, first, lowest >= beyond_from) && increment(sum, count)) {
+    const std::uint32_t first = at.tail_limb(0);
+    // Whether a tail limb after the first is not zero: only a tie asks, but
+    // a sum written on S's limbs overwrites the tail, which is read first.
+    const bool tail_overwritten = sum == at.smaller;
+    const bool rest_read = tail_overwritten && at.distance > 1 && at.lowest_tail_limb() >= 1;
+    auto rest = [&] { return tail_overwritten ? rest_read : at.lowest_tail_limb() >= 1; };
+    if (add_aligned(at) != 0) return carry_into_lead(sum, count, exponent, [&] { return first != 0 || rest(); });
+    if (rounds_away(sum[count - 1], first, first == half_limb && rest()) && increment(sum, count)) {
         exponent += limb_digits;
     }
     return exponent;
+}
+
+// The kind of a sum of exponent `exponent` in the limbs of `sum`, written
+// there where it is finite.
+inline rounded_kind finish_sum(const decimal_fields& sum, long long exponent) {
+    if (beyond_range(sum, exponent)) return rounded_kind::overflow;
+    *sum.exponent = static_cast<std::int32_t>(exponent);
+    return rounded_kind::finite;
 }
 
 // |L| - |S| into the limbs of `left`, where |L| >= |S|, with `exponent` moved
@@ -155,7 +165,7 @@ bool subtract_magnitudes(const aligned_operands& at, long long& exponent) {
         sum[count - lead] = complement(0);
         exponent -= static_cast<long long>(limb_digits) * lead;
     }
-    if (lowest >= lead && rounds_up(sum, count, lead < 2 ? complement(lead) : 0, lowest > lead) &&
+    if (lowest >= lead && rounds_away(sum[count - 1], lead < 2 ? complement(lead) : 0, lowest > lead) &&
         increment(sum, count)) {
         exponent += limb_digits;
     }
@@ -180,17 +190,14 @@ rounded_kind add_decimal(const decimal_fields& left, const decimal_fields& right
     const auto distance = static_cast<std::uint32_t>(exponent - smaller_exponent) / limb_digits;
     const aligned_operands at{left.limbs, right_larger ? right.limbs : left.limbs,
                               right_larger ? left.limbs : right.limbs, left.count, static_cast<int>(distance)};
-    if (like_signs) {
-        exponent = add_magnitudes(at, exponent);
-        // The finite numbers lie between 10^-bound and 10^bound, both included.
-        const long long bound = left.exponent_bound;
-        if (exponent > bound || (exponent == bound && !is_power_of_ten(left))) return rounded_kind::overflow;
-    } else {
-        if (!subtract_magnitudes(at, exponent)) return rounded_kind::zero;
-        *left.negative = right_larger ? right_negative : !right_negative;
-    }
-    *left.exponent = static_cast<std::int32_t>(exponent);
-    return rounded_kind::finite;
+    if (like_signs) return finish_sum(left, add_magnitudes(at, exponent));
+    if (!subtract_magnitudes(at, exponent)) return rounded_kind::zero;
+    *left.negative = right_larger ? right_negative : !right_negative;
+    return finish_sum(left, exponent);
+}
+
+rounded_kind take_carry(const decimal_fields& sum) {
+    return finish_sum(sum, carry_into_lead(sum.limbs, sum.count, *sum.exponent, [] { return false; }));
 }
 
 }  // namespace ostrel

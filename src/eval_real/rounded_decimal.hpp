@@ -31,10 +31,14 @@ T rounded_value(rounded_kind kind, T written, bool negative) {
     return negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
 }
 
+// Whether the `count` limbs from `limbs` on are all zero.
+inline bool limbs_zero(const std::uint32_t* limbs, int count) {
+    return std::all_of(limbs, limbs + count, [](std::uint32_t limb) { return limb == 0; });
+}
+
 // Whether the limbs of x are those of a power of 10^8.
 inline bool is_power_of_ten(const decimal_fields& x) {
-    return x.limbs[0] == 1 &&
-           std::all_of(x.limbs + 1, x.limbs + x.count, [](std::uint32_t limb) { return limb == 0; });
+    return x.limbs[0] == 1 && limbs_zero(x.limbs + 1, x.count - 1);
 }
 
 // Whether the limbs of a, read as one integer, are below those of b (as many).

@@ -116,12 +116,12 @@ T treecalc<T>::op_less(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_add(T left, T right) {
-    return correctly_rounded_sum(std::move(left), right, false);
+    return correctly_rounded_sum(left, right, false);
 }
 
 template <class T>
 T treecalc<T>::op_subtract(T left, T right) {
-    return correctly_rounded_sum(std::move(left), right, true);
+    return correctly_rounded_sum(left, right, true);
 }
 
 template <class T>

@@ -1,0 +1,50 @@
+// The limb steps of the correctly rounded sum (decimal_sum.hpp) that its
+// inline paths and add_decimal share.
+#pragma once
+
+#include <cstdint>
+
+#include "../conversions/decimal_fields.hpp"
+#include "../conversions/decimal_limbs.hpp"
+#include "rounded_decimal.hpp"
+
+namespace ostrel {
+
+inline constexpr std::uint32_t half_limb = limb_base / 2;
+
+// Whether a sum cut after its last limb, `last`, moves one unit away from
+// the cut (up for a sum, down for a difference) to the nearest, ties to
+// even: the first dropped limb `first` against half a limb, then whether
+// some later dropped limb is not zero (`beyond`, read only at a tie).
+inline bool rounds_away(std::uint32_t last, std::uint32_t first, bool beyond) {
+    if (first != half_limb) return first > half_limb;
+    return last % 2 != 0 || beyond;
+}
+
+// sum = a + b over `count` limbs, from the last up (sum may be a or b);
+// returns the carry out of the first. Two limbs a step: the loop costs less.
+inline std::uint32_t add_limbs(std::uint32_t* sum, const std::uint32_t* a, const std::uint32_t* b, int count) {
+    std::uint32_t carry = 0;
+    auto step = [&](int k) {
+        const std::uint32_t limb = a[k] + b[k] + carry;
+        carry = limb >= limb_base ? 1 : 0;
+        sum[k] = carry != 0 ? limb - limb_base : limb;
+    };
+    int k = count - 1;
+    for (; k > 0; k -= 2) {
+        step(k);
+        step(k - 1);
+    }
+    if (k == 0) step(0);
+    return carry;
+}
+
+// Whether a finite sum of exponent `exponent` on the limbs of `sum` lies
+// beyond the range: the finite numbers lie between 10^-bound and 10^bound,
+// both included.
+inline bool beyond_range(const decimal_fields& sum, long long exponent) {
+    const long long bound = sum.exponent_bound;
+    return exponent > bound || (exponent == bound && !is_power_of_ten(sum));
+}
+
+}  // namespace ostrel
