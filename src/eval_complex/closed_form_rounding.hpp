@@ -58,12 +58,18 @@ inline bool is_near_one(mpfr_srcptr magnitude) {
     return mpfr_cmp_d(magnitude, 0.5) >= 0 && mpfr_cmp_ui(magnitude, 2) <= 0;
 }
 
-// Whether a closed form of mpc's interface serves: rounding to nearest, parts
-// of equal precision and an argument of two non-zero finite parts (zeros,
-// infinities and NaN keep MPC's rules).
+// Whether the closed forms round as asked: to nearest, onto parts of equal
+// precision.
+inline bool rounds_as_closed_forms(mpc_srcptr result, mpc_rnd_t rounding) {
+    return rounding == MPC_RNDNN && mpfr_get_prec(mpc_realref(result)) == mpfr_get_prec(mpc_imagref(result));
+}
+
+// Whether a closed form of mpc's interface serves: it rounds as asked and the
+// argument has two non-zero finite parts (zeros, infinities and NaN keep
+// MPC's rules).
 inline bool applies(mpc_srcptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    return rounding == MPC_RNDNN && mpfr_get_prec(mpc_realref(result)) == mpfr_get_prec(mpc_imagref(result)) &&
-           mpfr_regular_p(mpc_realref(z)) && mpfr_regular_p(mpc_imagref(z));
+    return rounds_as_closed_forms(result, rounding) && mpfr_regular_p(mpc_realref(z)) &&
+           mpfr_regular_p(mpc_imagref(z));
 }
 
 }  // namespace closed_form

@@ -117,8 +117,7 @@ void arc_parts(mpfr_ptr real, mpfr_ptr imag, mpc_srcptr z, mpfr_prec_t work, arc
 
 int arc_function_of(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding, arc_function function) {
     const auto mpc_function = function == arc_function::sine ? mpc_asin : mpc_acos;
-    if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_realref(result)) != mpfr_get_prec(mpc_imagref(result)) ||
-        mpc_serves(z)) {
+    if (!closed_form::rounds_as_closed_forms(result, rounding) || mpc_serves(z)) {
         return mpc_function(result, z, rounding);
     }
     const bool negative_x = mpfr_signbit(mpc_realref(z)) != 0;

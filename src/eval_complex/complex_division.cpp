@@ -13,8 +13,7 @@ constexpr mpfr_prec_t quotient_lost_bits = 2;
 }  // namespace
 
 int complex_divide(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
-    const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
-    if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_imagref(result)) != bits || !mpfr_number_p(mpc_realref(a)) ||
+    if (!closed_form::rounds_as_closed_forms(result, rounding) || !mpfr_number_p(mpc_realref(a)) ||
         !mpfr_number_p(mpc_imagref(a)) || !mpfr_number_p(mpc_realref(b)) || !mpfr_number_p(mpc_imagref(b)) ||
         (mpfr_zero_p(mpc_realref(b)) && mpfr_zero_p(mpc_imagref(b)))) {
         return mpc_div(result, a, b, rounding);

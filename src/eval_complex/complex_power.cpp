@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../conversions/mp_scratch.hpp"
+#include "closed_form_rounding.hpp"
 #include "integer_power.hpp"
 #include "power_closed_form.hpp"
 
@@ -129,8 +130,7 @@ bool power_with_exact_phase_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcpt
 }  // namespace
 
 int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
-    if (rounding != MPC_RNDNN || mpfr_get_prec(mpc_imagref(result)) != mpfr_get_prec(mpc_realref(result)) ||
-        !mpfr_number_p(mpc_realref(b)) || !mpfr_number_p(mpc_imagref(b)) ||
+    if (!closed_form::rounds_as_closed_forms(result, rounding) || !mpfr_number_p(mpc_realref(b)) || !mpfr_number_p(mpc_imagref(b)) ||
         (mpfr_zero_p(mpc_realref(b)) && mpfr_zero_p(mpc_imagref(b)))) {
         return mpc_pow(result, a, b, rounding);
     }
@@ -157,8 +157,7 @@ int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding
 }
 
 int complex_power_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding) {
-    const bool closed_form_serves = rounding == MPC_RNDNN &&
-        mpfr_get_prec(mpc_imagref(result)) == mpfr_get_prec(mpc_realref(result)) &&
+    const bool closed_form_serves = closed_form::rounds_as_closed_forms(result, rounding) &&
         (is_on_an_axis(a) || (mpfr_regular_p(mpc_realref(a)) && mpfr_regular_p(mpc_imagref(a)))) &&
         mpfr_number_p(mpc_realref(b)) && mpfr_number_p(mpc_imagref(b));
     int ternary = 0;

@@ -1,6 +1,6 @@
 #include "complex_trigonometric.hpp"
 
-#include "closed_form_rounding.hpp"
+#include "closed_form_or_mpc.hpp"
 #include "fixed_point_series.hpp"
 
 namespace ostrel {
@@ -89,20 +89,16 @@ constexpr product_form cosine_form{&circular_and_hyperbolic::cosine, &circular_a
                                    mpc_cos};
 
 int product_closed_form(const product_form& form, mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    int ternary = 0;
-    if (closed_form::applies(result, z, rounding) &&
-        closed_form::round_parts(result, product_lost_bits,
-                                 [z, &form](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     const auto v = values_of(z, work, real, imag);
-                                     mpfr_mul(real, v.*form.real_circular, v.*form.real_hyperbolic, MPFR_RNDN);
-                                     mpfr_mul(imag, v.*form.imag_circular, v.*form.imag_hyperbolic, MPFR_RNDN);
-                                     if (form.negative_imag) mpfr_neg(imag, imag, MPFR_RNDN);
-                                     return true;
-                                 },
-                                 ternary)) {
-        return ternary;
-    }
-    return form.mpc_function(result, z, rounding);
+    return closed_form::rounded_or_mpc(
+        result, z, rounding, product_lost_bits,
+        [z, &form](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
+            const auto v = values_of(z, work, real, imag);
+            mpfr_mul(real, v.*form.real_circular, v.*form.real_hyperbolic, MPFR_RNDN);
+            mpfr_mul(imag, v.*form.imag_circular, v.*form.imag_hyperbolic, MPFR_RNDN);
+            if (form.negative_imag) mpfr_neg(imag, imag, MPFR_RNDN);
+            return true;
+        },
+        form.mpc_function);
 }
 
 // tan(x+iy) for |y| >= 2^32: (+-0) + (+-1)i, the zero with the sign of sin 2x.
@@ -126,27 +122,26 @@ int complex_sine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
 int complex_cosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
     return product_closed_form(cosine_form, result, z, rounding);
 }
+
 int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
-    if (!closed_form::applies(result, z, rounding)) return mpc_tan(result, z, rounding);
-    if (mpfr_get_exp(mpc_imagref(z)) >= flat_tangent_exponent) return flat_tangent(result, z);
-    int ternary = 0;
-    if (closed_form::round_parts(result, quotient_lost_bits,
-                                 [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-                                     const auto v = values_of(z, work, real, imag);
-                                     mpfr_mul(real, v.sine, v.cosine, MPFR_RNDN);
-                                     mpfr_mul(imag, v.sinh, v.cosh, MPFR_RNDN);
-                                     // cos^2 x + sinh^2 y, in the sine's and cosh's places
-                                     mpfr_sqr(v.sine, v.cosine, MPFR_RNDN);
-                                     mpfr_sqr(v.cosh, v.sinh, MPFR_RNDN);
-                                     mpfr_add(v.sine, v.sine, v.cosh, MPFR_RNDN);
-                                     mpfr_div(real, real, v.sine, MPFR_RNDN);
-                                     mpfr_div(imag, imag, v.sine, MPFR_RNDN);
-                                     return true;
-                                 },
-                                 ternary)) {
-        return ternary;
+    if (closed_form::applies(result, z, rounding) && mpfr_get_exp(mpc_imagref(z)) >= flat_tangent_exponent) {
+        return flat_tangent(result, z);
     }
-    return mpc_tan(result, z, rounding);
+    return closed_form::rounded_or_mpc(
+        result, z, rounding, quotient_lost_bits,
+        [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
+            const auto v = values_of(z, work, real, imag);
+            mpfr_mul(real, v.sine, v.cosine, MPFR_RNDN);
+            mpfr_mul(imag, v.sinh, v.cosh, MPFR_RNDN);
+            // cos^2 x + sinh^2 y, in the sine's and cosh's places
+            mpfr_sqr(v.sine, v.cosine, MPFR_RNDN);
+            mpfr_sqr(v.cosh, v.sinh, MPFR_RNDN);
+            mpfr_add(v.sine, v.sine, v.cosh, MPFR_RNDN);
+            mpfr_div(real, real, v.sine, MPFR_RNDN);
+            mpfr_div(imag, imag, v.sine, MPFR_RNDN);
+            return true;
+        },
+        mpc_tan);
 }
 
 }  // namespace ostrel
