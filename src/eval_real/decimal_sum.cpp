@@ -45,17 +45,6 @@ struct aligned_operands {
     }
 };
 
-// `step(k)` for k from count - 1 down to distance, two at a time.
-template <class Step>
-void for_each_aligned(const aligned_operands& at, Step step) {
-    int k = at.count - 1;
-    for (; k > at.distance; k -= 2) {
-        step(k);
-        step(k - 1);
-    }
-    if (k == at.distance) step(k);
-}
-
 // sum = L + (S's limbs at L's positions); returns the carry out of the top.
 std::uint32_t add_aligned(const aligned_operands& at) {
     const int distance = at.distance;
@@ -73,7 +62,7 @@ std::uint32_t add_aligned(const aligned_operands& at) {
 
 // sum = L - (S's limbs at L's positions) - borrow, which is not below zero.
 void subtract_aligned(const aligned_operands& at, std::uint32_t borrow) {
-    for_each_aligned(at, [&](int k) {
+    for_each_limb_down(at.count - 1, at.distance, [&](int k) {
         // Both limbs are below 10^8: the difference fits a signed limb.
         const auto limb = static_cast<std::int32_t>(at.larger[k] - at.smaller[k - at.distance] - borrow);
         borrow = limb < 0 ? 1 : 0;

@@ -21,21 +21,27 @@ inline bool rounds_away(std::uint32_t last, std::uint32_t first, bool beyond) {
     return last % 2 != 0 || beyond;
 }
 
-// sum = a + b over `count` limbs, from the last up (sum may be a or b);
-// returns the carry out of the first. Two limbs a step: the loop costs less.
-inline std::uint32_t add_limbs(std::uint32_t* sum, const std::uint32_t* a, const std::uint32_t* b, int count) {
-    std::uint32_t carry = 0;
-    auto step = [&](int k) {
-        const std::uint32_t limb = a[k] + b[k] + carry;
-        carry = limb >= limb_base ? 1 : 0;
-        sum[k] = carry != 0 ? limb - limb_base : limb;
-    };
-    int k = count - 1;
-    for (; k > 0; k -= 2) {
+// `step(k)` for k from `last` down to `first`, two a round: the loop costs
+// less.
+template <class Step>
+void for_each_limb_down(int last, int first, Step step) {
+    int k = last;
+    for (; k > first; k -= 2) {
         step(k);
         step(k - 1);
     }
-    if (k == 0) step(0);
+    if (k == first) step(k);
+}
+
+// sum = a + b over `count` limbs, from the last up (sum may be a or b);
+// returns the carry out of the first.
+inline std::uint32_t add_limbs(std::uint32_t* sum, const std::uint32_t* a, const std::uint32_t* b, int count) {
+    std::uint32_t carry = 0;
+    for_each_limb_down(count - 1, 0, [&](int k) {
+        const std::uint32_t limb = a[k] + b[k] + carry;
+        carry = limb >= limb_base ? 1 : 0;
+        sum[k] = carry != 0 ? limb - limb_base : limb;
+    });
     return carry;
 }
 

@@ -53,16 +53,22 @@ void release_subtrees(Node& top) noexcept {
     }
 }
 
-template <class Node>
-void collect_variables(const Node& root, std::unordered_set<std::string>& names) {
+// visit(node) for every variable leaf of the tree, without recursion.
+template <class Node, class Visit>
+void for_each_variable_leaf(const Node& root, Visit visit) {
     std::vector<const Node*> pending{&root};
     while (!pending.empty()) {
         const Node* node = pending.back();
         pending.pop_back();
-        if (node->kind == 'v') names.insert(node->token);
+        if (node->kind == 'v') visit(*node);
         if (node->right) pending.push_back(node->right.get());
         if (node->left) pending.push_back(node->left.get());
     }
+}
+
+template <class Node>
+void collect_variables(const Node& root, std::unordered_set<std::string>& names) {
+    for_each_variable_leaf(root, [&names](const Node& leaf) { names.insert(leaf.token); });
 }
 
 }  // namespace ostrel

@@ -59,14 +59,7 @@ private:
     template <class Node>
     static std::vector<variable_index::leaf> leaves_of(const Node& root) {
         std::vector<variable_index::leaf> leaves;
-        std::vector<const Node*> pending{&root};
-        while (!pending.empty()) {
-            const Node* node = pending.back();
-            pending.pop_back();
-            if (node->kind == 'v') leaves.push_back({node, node->token});
-            if (node->right) pending.push_back(node->right.get());
-            if (node->left) pending.push_back(node->left.get());
-        }
+        for_each_variable_leaf(root, [&leaves](const Node& leaf) { leaves.push_back({&leaf, leaf.token}); });
         return leaves;
     }
 
