@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "../conversions/decimal_fields.hpp"
+#include "circular_special_values.hpp"
 #include "mpfr_real.hpp"
 
 namespace ostrel {
@@ -20,6 +21,13 @@ T computed_by_mpfr(elementary_function f, T x, LibraryFunction library_function)
     const bool regular = boost::multiprecision::isfinite(x) && (!x.is_zero() || row_of(f).computes_zero);
     if (regular && mpfr_evaluate(f, decimal_fields_of(x))) return x;
     return library_function(x);
+}
+
+// The circular functions and their inverses, whose library values at the
+// arguments that MPFR declines are circular_special_value.
+template <class T>
+T computed_by_mpfr(elementary_function f, T x) {
+    return computed_by_mpfr(f, std::move(x), [f](const T& v) { return circular_special_value(f, v); });
 }
 
 // True where base^exponent goes to MPFR: a finite base other than 0 and 1, a
