@@ -31,13 +31,14 @@ T circular_special_value(elementary_function f, const T& x) {
         return half;
     };
     const auto beyond_one = [&x] { return abs(x) > 1; };
+    const T not_a_number = std::numeric_limits<T>::quiet_NaN();
     switch (f) {
         case elementary_function::sin:
-            if (!isfinite(x)) return std::numeric_limits<T>::quiet_NaN();
+            if (!isfinite(x)) return not_a_number;
             if (x.is_zero()) return x;
             break;
         case elementary_function::cos:
-            if (!isfinite(x)) return std::numeric_limits<T>::quiet_NaN();
+            if (!isfinite(x)) return not_a_number;
             if (x.is_zero()) return T(1u);
             break;
         case elementary_function::tan:
@@ -49,14 +50,14 @@ T circular_special_value(elementary_function f, const T& x) {
             }
             break;
         case elementary_function::asin:
-            if (!isfinite(x)) return std::numeric_limits<T>::quiet_NaN();
+            if (!isfinite(x)) return not_a_number;
             if (x.is_zero()) return x;
-            if (beyond_one()) return std::numeric_limits<T>::quiet_NaN();
+            if (beyond_one()) return not_a_number;
             break;
         case elementary_function::acos:
-            if (!isfinite(x)) return std::numeric_limits<T>::quiet_NaN();
+            if (!isfinite(x)) return not_a_number;
             if (x.is_zero()) return half_pi();
-            if (beyond_one()) return std::numeric_limits<T>::quiet_NaN();
+            if (beyond_one()) return not_a_number;
             if (abs(x) == 1) return x.sign() < 0 ? pi() : T(0u);  // MPFR's exact 0 declines
             break;
         case elementary_function::atan:

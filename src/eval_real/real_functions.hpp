@@ -23,10 +23,10 @@ T computed_by_mpfr(elementary_function f, T x, LibraryFunction library_function)
     return library_function(x);
 }
 
-// The circular functions and their inverses, whose library values at the
-// arguments that MPFR declines are circular_special_value.
+// computed_by_mpfr for the circular functions and their inverses, whose
+// library values at the arguments that MPFR declines are circular_special_value.
 template <class T>
-T computed_by_mpfr(elementary_function f, T x) {
+T circular_by_mpfr(elementary_function f, T x) {
     return computed_by_mpfr(f, std::move(x), [f](const T& v) { return circular_special_value(f, v); });
 }
 

@@ -152,32 +152,32 @@ T treecalc<T>::op_power(T left, T right) {
 
 template <class T>
 T treecalc<T>::fn_sin(T x) {
-    return computed_by_mpfr(elementary_function::sin, std::move(x));
+    return circular_by_mpfr(elementary_function::sin, std::move(x));
 }
 
 template <class T>
 T treecalc<T>::fn_asin(T x) {
-    return computed_by_mpfr(elementary_function::asin, std::move(x));
+    return circular_by_mpfr(elementary_function::asin, std::move(x));
 }
 
 template <class T>
 T treecalc<T>::fn_cos(T x) {
-    return computed_by_mpfr(elementary_function::cos, std::move(x));
+    return circular_by_mpfr(elementary_function::cos, std::move(x));
 }
 
 template <class T>
 T treecalc<T>::fn_acos(T x) {
-    return computed_by_mpfr(elementary_function::acos, std::move(x));
+    return circular_by_mpfr(elementary_function::acos, std::move(x));
 }
 
 template <class T>
 T treecalc<T>::fn_tan(T x) {
-    return computed_by_mpfr(elementary_function::tan, std::move(x));
+    return circular_by_mpfr(elementary_function::tan, std::move(x));
 }
 
 template <class T>
 T treecalc<T>::fn_atan(T x) {
-    return computed_by_mpfr(elementary_function::atan, std::move(x));
+    return circular_by_mpfr(elementary_function::atan, std::move(x));
 }
 
 template <class T>
