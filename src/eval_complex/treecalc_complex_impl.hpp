@@ -12,6 +12,7 @@
 #include "../eval_real/parser_text.hpp"
 #include "complex_division.hpp"
 #include "complex_power.hpp"
+#include "complex_special_values.hpp"
 #include "library_zero_parts.hpp"
 #include "mpc_evaluation.hpp"
 #include "treecalc_complex.hpp"
@@ -193,18 +194,23 @@ T treecalc_complex<T>::op_multiply(T a, T b) {
 // closed forms from MPFR, wherever the parts of the arguments and of the
 // result are finite and the arguments are within the function's bounds
 // (mpc_evaluation.hpp); finite arguments beyond them raise ValueError, and the
-// library's own function gives the rest (infinite and NaN parts, zero bases
-// and exponents). Zero parts of an argument are read as the library reads
-// them (library_zero_parts.hpp), so that signed zeros and branch sides are the
-// library's too.
+// rest (infinite and NaN parts, zero bases and exponents) has the library's
+// results (complex_special_values.hpp). Zero parts of an argument are read as
+// the library reads them (library_zero_parts.hpp), so that signed zeros and
+// branch sides are the library's too.
 namespace detail {
 
 template <class T>
 using zero_parts = library_zero_parts<T>;
 
+template <class T>
+T library_sqrt(const T& z) {
+    return sqrt(z);
+}
+
 // The complex entry of a function from its row (function_rows.hpp).
-template <class T, class Library>
-T mpc_or_library(elementary_function f, const T& z, Library library) {
+template <class T>
+T mpc_or_library(elementary_function f, const T& z, T (*library)(const T&)) {
     const function_row& row = row_of(f);
     const T argument = zero_parts<T>::argument(row.zero_rule, z);
     T result;
@@ -229,14 +235,14 @@ bool has_finite_parts(const T& z) {
 // positive real base with a real exponent takes MPFR's real power.
 template <class T>
 T treecalc_complex<T>::op_power(T a, T b) {
-    if (a == zero_constant || b == zero_constant) return pow(a, b);
+    if (a == zero_constant || b == zero_constant) return complex_special_values<T>::pow(a, b);
     const bool below_cut = detail::zero_parts<T>::is_below_negative_axis(a);
     const T base = below_cut ? conj(a) : a;
     const T exponent = below_cut ? conj(b) : b;
     T result;
     if (!mpc_evaluation<T>::evaluate(complex_power, base, power_base_bounds, exponent, power_exponent_bounds,
                                      result)) {
-        if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) return pow(a, b);
+        if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) return complex_special_values<T>::pow(a, b);
         if (a.imag() == 0 && a.real() > 0 && b.imag() == 0 &&
             mpc_evaluation<T>::evaluate(positive_real_power, a, unbounded_bounds, b, unbounded_bounds,
                                         result)) {
@@ -259,47 +265,47 @@ T treecalc_complex<T>::op_power(T a, T b) {
 
 template <class T>
 T treecalc_complex<T>::fn_sin(T z) {
-    return detail::mpc_or_library(elementary_function::sin, z, [](const T& v) { return sin(v); });
+    return detail::mpc_or_library(elementary_function::sin, z, complex_special_values<T>::sin);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_asin(T z) {
-    return detail::mpc_or_library(elementary_function::asin, z, [](const T& v) { return asin(v); });
+    return detail::mpc_or_library(elementary_function::asin, z, complex_special_values<T>::asin);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_cos(T z) {
-    return detail::mpc_or_library(elementary_function::cos, z, [](const T& v) { return cos(v); });
+    return detail::mpc_or_library(elementary_function::cos, z, complex_special_values<T>::cos);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_acos(T z) {
-    return detail::mpc_or_library(elementary_function::acos, z, [](const T& v) { return acos(v); });
+    return detail::mpc_or_library(elementary_function::acos, z, complex_special_values<T>::acos);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_tan(T z) {
-    return detail::mpc_or_library(elementary_function::tan, z, [](const T& v) { return tan(v); });
+    return detail::mpc_or_library(elementary_function::tan, z, complex_special_values<T>::tan);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_atan(T z) {
-    return detail::mpc_or_library(elementary_function::atan, z, [](const T& v) { return atan(v); });
+    return detail::mpc_or_library(elementary_function::atan, z, complex_special_values<T>::atan);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_log(T z) {
-    return detail::mpc_or_library(elementary_function::log, z, [](const T& v) { return log(v); });
+    return detail::mpc_or_library(elementary_function::log, z, complex_special_values<T>::log);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_sqrt(T z) {
-    return detail::mpc_or_library(elementary_function::sqrt, z, [](const T& v) { return sqrt(v); });
+    return detail::mpc_or_library(elementary_function::sqrt, z, detail::library_sqrt<T>);
 }
 
 template <class T>
 T treecalc_complex<T>::fn_exp(T z) {
-    return detail::mpc_or_library(elementary_function::exp, z, [](const T& v) { return exp(v); });
+    return detail::mpc_or_library(elementary_function::exp, z, complex_special_values<T>::exp);
 }
 
 // The modulus, as a real number with a positive zero imaginary part; an
