@@ -4,6 +4,8 @@
 // overloads of one name must not meet in one unit.
 #pragma once
 
+#include "library_instances.hpp"
+
 #include <boost/math/special_functions/hypot.hpp>
 
 #include "../conversions/binary_reading.hpp"
