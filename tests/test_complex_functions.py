@@ -244,9 +244,33 @@ def test_arc_sine_and_cosine_of_parts_far_apart(name, x, y, spread, precision):
     ("sin(x+y*i)", {"x": "1e3000000", "y": "1"}, "a real part of 2^8388608"),
     ("tan(x+0*i)", {"x": "1e3000000"}, "a real part of 2^8388608"),
     ("exp(x+y*i)", {"x": "1", "y": "1e3000000"}, "an imaginary part of 2^8388608"),
+    # with an infinite other part, whose result takes the signs of sin x and cos x
+    ("sin(x+sqrt(0*i-y))", {"x": "1e3000000", "y": "inf"}, "a real part of 2^8388608"),
+    ("exp(x*i-y)", {"x": "1e3000000", "y": "inf"}, "an imaginary part of 2^8388608"),
     ("(x+y*i)^2", {"x": "1", "y": "1e-30000"}, "2^65536"),
 ])
 def test_beyond_the_bounds_is_refused(expression, values, bound):
     with pytest.raises(ValueError, match=r"^Complex \w+ is not computed for arguments with .*" +
                        bound.replace("^", r"\^")):
         Ostrel(expression, 64).get(values)
+
+
+@pytest.mark.parametrize("x", [2**100, -3 * 2**200, 2**3000 + 2**2990])
+@pytest.mark.parametrize("precision", [16, 64])
+def test_infinite_parts_take_the_signs_of_the_sine_and_cosine(x, precision):
+    """An infinite part beside a finite one far beyond the reach of the number's own digits:
+    the infinities carry the true signs of sin x and cos x (the part x is exact in binary)."""
+    with mpmath.workdps(1100):
+        sine, cosine = mpmath.sin(x), mpmath.cos(x)
+
+    def infinity(sign):
+        return "inf" if sign > 0 else "-inf"
+
+    expected = {
+        "sin(x+sqrt(0*i-y))": (infinity(sine), infinity(cosine)),
+        "cos(x+sqrt(0*i-y))": (infinity(cosine), infinity(-sine)),
+        "exp(x*i+y)": (infinity(cosine), infinity(sine)),
+    }
+    for expression, (real, imag) in expected.items():
+        result = Ostrel(expression, precision).get({"x": str(x), "y": "inf"})
+        assert result == "%s+i*(%s)" % (real, imag), expression
