@@ -45,7 +45,9 @@ public:
     static Part nan() { return std::numeric_limits<Part>::quiet_NaN(); }
     static Part infinity() { return std::numeric_limits<Part>::infinity(); }
     static Part pi() { return Part(boost::multiprecision::default_ops::get_constant_pi<backend>()); }
-    static Part with_sign_of(const Part& sign, Part value) { return is_negative(sign) ? Part(-value) : value; }
+    static Part with_sign_of(const Part& sign, Part value) {
+        return is_negative(sign) ? Part(-value) : value;
+    }
 
     // sin, cos and tan reduce a regular part by pi, as the complex function of
     // `row` does; a part beyond its bound takes require_reducible first. The
@@ -243,7 +245,9 @@ public:
         if (is_zero(re(b)) && is_zero(im(b))) return T(part(1u), part());
         if (is_zero(re(a)) && is_zero(im(a))) {
             if (is_zero(re(b))) return T(real::nan(), real::nan());
-            if (real::is_negative(re(b))) return T(real::infinity(), is_zero(im(b)) ? part() : real::infinity());
+            if (real::is_negative(re(b))) {
+                return T(real::infinity(), is_zero(im(b)) ? part() : real::infinity());
+            }
             return T();
         }
         T product = log(a);

@@ -242,7 +242,9 @@ T treecalc_complex<T>::op_power(T a, T b) {
     T result;
     if (!mpc_evaluation<T>::evaluate(complex_power, base, power_base_bounds, exponent, power_exponent_bounds,
                                      result)) {
-        if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) return complex_special_values<T>::pow(a, b);
+        if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) {
+            return complex_special_values<T>::pow(a, b);
+        }
         if (a.imag() == 0 && a.real() > 0 && b.imag() == 0 &&
             mpc_evaluation<T>::evaluate(positive_real_power, a, unbounded_bounds, b, unbounded_bounds,
                                         result)) {
