@@ -24,9 +24,10 @@ class part_bridge {
 public:
     static constexpr mpfr_prec_t bits = static_cast<mpfr_prec_t>(Backend::bit_count);
 
-    static bool is_finite(const Backend& part) {
-        return part.exponent() != Backend::exponent_infinity && part.exponent() != Backend::exponent_nan;
-    }
+    static bool is_zero(const Backend& part) { return part.exponent() == Backend::exponent_zero; }
+    static bool is_infinite(const Backend& part) { return part.exponent() == Backend::exponent_infinity; }
+    static bool is_nan(const Backend& part) { return part.exponent() == Backend::exponent_nan; }
+    static bool is_finite(const Backend& part) { return !is_infinite(part) && !is_nan(part); }
 
     // `out` must have precision `bits`; the result is exact.
     static void to_mpfr(mpfr_ptr out, const Backend& part) {

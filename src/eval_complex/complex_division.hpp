@@ -28,7 +28,7 @@ int complex_divide(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t roundin
 template <class Complex>
 Complex correctly_rounded_quotient(const Complex& a, const Complex& b) {
     using part_backend = typename Complex::value_type::backend_type;
-    const auto is_zero = [](const part_backend& part) { return part.exponent() == part_backend::exponent_zero; };
+    const auto is_zero = part_bridge<part_backend>::is_zero;
     const part_backend& c = b.backend().real_data();
     const part_backend& d = b.backend().imag_data();
     Complex result;

@@ -24,6 +24,7 @@
 #include "../conversions/mpc_bounds.hpp"
 #include "../conversions/mpc_bridge.hpp"
 #include "../conversions/mpfr_session.hpp"
+#include "../numbers/numbers.hpp"
 
 namespace ostrel {
 
@@ -35,16 +36,16 @@ public:
     using backend = typename Part::backend_type;
     using bridge = part_bridge<backend>;
 
-    static bool is_nan(const Part& x) { return x.backend().exponent() == backend::exponent_nan; }
-    static bool is_infinite(const Part& x) { return x.backend().exponent() == backend::exponent_infinity; }
-    static bool is_zero(const Part& x) { return x.backend().exponent() == backend::exponent_zero; }
-    static bool is_regular(const Part& x) { return !is_nan(x) && !is_infinite(x) && !is_zero(x); }
+    static bool is_nan(const Part& x) { return bridge::is_nan(x.backend()); }
+    static bool is_infinite(const Part& x) { return bridge::is_infinite(x.backend()); }
+    static bool is_zero(const Part& x) { return bridge::is_zero(x.backend()); }
+    static bool is_regular(const Part& x) { return bridge::is_finite(x.backend()) && !is_zero(x); }
     // The sign flag, which a NaN has too.
     static bool is_negative(const Part& x) { return x.backend().sign(); }
 
     static Part nan() { return std::numeric_limits<Part>::quiet_NaN(); }
     static Part infinity() { return std::numeric_limits<Part>::infinity(); }
-    static Part pi() { return Part(boost::multiprecision::default_ops::get_constant_pi<backend>()); }
+    static Part pi() { return library_pi<Part>(); }
     static Part with_sign_of(const Part& sign, Part value) {
         return is_negative(sign) ? Part(-value) : value;
     }

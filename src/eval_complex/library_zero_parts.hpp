@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "../conversions/function_rows.hpp"
+#include "../conversions/mpc_bridge.hpp"
 
 namespace ostrel {
 
@@ -20,9 +21,7 @@ class library_zero_parts {
 public:
     using part_backend = typename Complex::value_type::backend_type;
 
-    static bool is_zero(const part_backend& part) {
-        return part.exponent() == part_backend::exponent_zero;
-    }
+    static bool is_zero(const part_backend& part) { return part_bridge<part_backend>::is_zero(part); }
 
     // The argument that MPC is given under `rule`, and its result then.
     static Complex argument(zero_sign_rule rule, Complex z) {

@@ -33,10 +33,10 @@ public:
         const part_backend& imag = z.backend().imag_data();
         if (!bridge::is_finite(real) || !bridge::is_finite(imag)) return false;
         const part_backend& reduced = bounds.reduces_imaginary ? imag : real;
-        if (!is_zero(reduced) && reduced.exponent() >= bounds.reduced_exponent) return false;
-        if (is_zero(real) || is_zero(imag)) {
-            return (is_zero(real) && is_zero(imag)) ||
-                   (is_zero(real) ? imag : real).exponent() < bounds.largest_exponent;
+        if (!bridge::is_zero(reduced) && reduced.exponent() >= bounds.reduced_exponent) return false;
+        if (bridge::is_zero(real) || bridge::is_zero(imag)) {
+            return (bridge::is_zero(real) && bridge::is_zero(imag)) ||
+                   (bridge::is_zero(real) ? imag : real).exponent() < bounds.largest_exponent;
         }
         const long larger = std::max<long>(real.exponent(), imag.exponent());
         const long smaller = std::min<long>(real.exponent(), imag.exponent());
@@ -83,8 +83,6 @@ public:
     }
 
 private:
-    static bool is_zero(const part_backend& part) { return part.exponent() == part_backend::exponent_zero; }
-
     static void load(mpc_ptr out, const Complex& z) {
         bridge::to_mpfr(mpc_realref(out), z.backend().real_data());
         bridge::to_mpfr(mpc_imagref(out), z.backend().imag_data());

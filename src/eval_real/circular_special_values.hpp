@@ -20,14 +20,10 @@ template <class T>
 T circular_special_value(elementary_function f, const T& x) {
     using boost::multiprecision::isfinite;
     using boost::multiprecision::isnan;
-    const auto pi = [] {
-        T value;
-        value.backend() = boost::multiprecision::default_ops::get_constant_pi<typename T::backend_type>();
-        return value;
-    };
-    const auto half_pi = [&pi] {
+    const auto pi = library_pi<T>;
+    const auto half_pi = [] {
         T half;
-        eval_ldexp(half.backend(), pi().backend(), -1);
+        eval_ldexp(half.backend(), library_pi<T>().backend(), -1);
         return half;
     };
     const auto beyond_one = [&x] { return abs(x) > 1; };

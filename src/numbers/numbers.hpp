@@ -7,3 +7,15 @@
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include "number_types.hpp"
+
+namespace ostrel {
+
+// The number library's own pi in the number type T, every held digit its own.
+template <class T>
+T library_pi() {
+    T value;
+    value.backend() = boost::multiprecision::default_ops::get_constant_pi<typename T::backend_type>();
+    return value;
+}
+
+}  // namespace ostrel
