@@ -3,7 +3,9 @@ the evaluator read freed or moving memory: an __index__ of `digits` or
 `format`, a __float__ of a value, or __hash__ and __eq__ of a key may empty the
 dict, rebind its entries or resize a bytearray. The texts are read from the
 dict as it stands once every argument is converted, when the call begins."""
+import ast
 import copy
+import inspect
 from fractions import Fraction
 
 import mpmath
@@ -127,8 +129,8 @@ def test_keys_with_hostile_hash_and_equality_are_not_called():
 
 
 def test_get_from_float_with_a_value_that_empties_the_dict():
-    # Floats are converted one by one in the dict's order, from the dict as it
-    # is then: the first __float__ empties it, so only "a" is read.
+    # The entries are those of the dict when the call begins: the first
+    # __float__ empties it, and "b" and "c" are read all the same.
     values = {}
 
     class Emptying:
@@ -137,9 +139,77 @@ def test_get_from_float_with_a_value_that_empties_the_dict():
             return 2.0
 
     values.update({"a": Emptying(), "b": 0.5, "c": Emptying()})
-    with pytest.raises(ValueError) as failure:
-        Ostrel("a+b+c", 16).get_from_float(values)
-    assert str(failure.value) == VALUE_MESSAGE.format("b")
+    text = Ostrel("a+b+c", 16).get_from_float(values)
+    assert Fraction(text) == 2 + Fraction(1, 2) + 2
+
+
+FLOAT_VALUE_MESSAGE = "the value of {!r} in the values dict is not a float"
+
+# Each case sets up `values` and the arguments after them, in a fresh
+# interpreter: the values' own conversions and those of digits and format may
+# free what the caller's dict held.
+FLOAT_PRELUDE = "import ostrel\n" + inspect.getsource(churn) + inspect.getsource(Hook) + """
+class Float:
+    def __init__(self, action, result):
+        self.action, self.result = action, result
+    def __float__(self):
+        self.action()
+        churn()
+        if isinstance(self.result, BaseException):
+            raise self.result
+        return self.result
+"""
+
+# (setup, expression, the result as a number or (error, cause, message))
+FLOAT_CASES = [
+    # a __float__ that frees itself and returns no float
+    ("values = {}; values['x'] = Float(values.clear, 'x'); arguments = ()",
+     "x+1", ("TypeError", "TypeError", FLOAT_VALUE_MESSAGE.format("x"))),
+    ("values = {}; values[b'x'] = Float(values.clear, 'x'); arguments = ()",
+     "x+1", ("TypeError", "TypeError", FLOAT_VALUE_MESSAGE.format(b"x"))),
+    # a __float__ that frees the entries after it, which are read all the same
+    ("values = {}; values.update(x=Float(values.clear, 1.5), y=0.25); arguments = ()",
+     "x+y", Fraction(7, 4)),
+    ("values = {}; values['x'] = Float(lambda: values.update(z=1.0), 2.0); arguments = ()",
+     "x", Fraction(2)),
+    ("values = {'x': Float(lambda: None, ValueError('no'))}; arguments = ()",
+     "x", ("TypeError", "ValueError", FLOAT_VALUE_MESSAGE.format("x"))),
+    ("values = {'x': Float(lambda: None, OverflowError('big'))}; arguments = ()",
+     "x", ("TypeError", "OverflowError", FLOAT_VALUE_MESSAGE.format("x"))),
+    ("values = {'x': 10 ** 400}; arguments = ()",
+     "x", ("TypeError", "OverflowError", FLOAT_VALUE_MESSAGE.format("x"))),
+    ("values = {'x': Float(lambda: None, KeyboardInterrupt())}; arguments = ()",
+     "x", ("KeyboardInterrupt", None, "")),
+    # the dict as it stands once digits and format are converted
+    ("values = {'x': 1.25}; arguments = (Hook(lambda: values.update(x=0.5)),)",
+     "x+1", Fraction(3, 2)),
+    ("values = {'x': 1.25}; arguments = (Hook(values.clear),)",
+     "x+1", ("ValueError", None, VALUE_MESSAGE.format("x"))),
+    ("values = {'x': 1.25}; arguments = (0, Hook(lambda: values.update(x='1')))",
+     "x+1", ("TypeError", "TypeError", FLOAT_VALUE_MESSAGE.format("x"))),
+    ("values = {'x': 1.25}; arguments = (0, Hook(lambda: values.update({1: 2.0})))",
+     "x+1", ("TypeError", None, "the values dict changed while the arguments were converted: "
+                                "names must be str, bytes or bytearray")),
+    ("values = {'x': 1.25}; arguments = (Hook(lambda: values.update(x=Float(values.clear, 'x'))),)",
+     "x+0*i", ("TypeError", "TypeError", FLOAT_VALUE_MESSAGE.format("x"))),
+]
+
+
+@pytest.mark.parametrize("setup, expression, expected", FLOAT_CASES)
+def test_get_from_float_holds_what_it_converts(setup, expression, expected):
+    output = run_isolated(FLOAT_PRELUDE + setup + """
+try:
+    print(repr(("value", ostrel.Ostrel({!r}, 16).get_from_float(values, *arguments))))
+except BaseException as error:
+    cause = type(error.__cause__).__name__ if error.__cause__ is not None else None
+    print(repr((type(error).__name__, cause, str(error))))
+""".format(expression))
+    result = ast.literal_eval(output.strip().splitlines()[-1])
+    if isinstance(expected, tuple):
+        assert result == expected
+    else:
+        assert result[0] == "value"
+        assert Fraction(result[1].partition("+i*(")[0]) == expected
 
 
 def test_a_huge_bytearray_grown_during_the_call():

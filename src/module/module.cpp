@@ -1,11 +1,12 @@
 // The extension module _ostrel: it only assembles what the rest provides.
-#include <map>
+#include <ios>
 #include <string>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include "../eval_real/treecalc.hpp"
+#include "float_values_caster.hpp"
 #include "fmtflags.hpp"
 #include "ostrel.hpp"
 #include "result_text.hpp"
@@ -47,7 +48,6 @@ void bind_fmtflags(py::module_& m) {
 }
 
 void bind_ostrel(py::module_& m) {
-    using floats_map = std::map<std::string, double>;
     py::class_<Ostrel>(m, "Ostrel")
         .def(py::init<std::string, unsigned, char, bool>(), py::arg("expression"),
              py::arg("precision") = 24, py::arg("imaginary_unit") = 'i',
@@ -72,11 +72,14 @@ void bind_ostrel(py::module_& m) {
              py::arg("variables_to_values") = py::dict(), py::arg("digits") = 0,
              py::arg("format") = 0,
              "Calculate the value of the partial derivative of the ostrel.")
-        .def("get_from_float", &Ostrel::get_from_float,
-             py::arg("variables_to_values") = floats_map{}, py::arg("digits") = 0,
-             py::arg("format") = 0,
-             "Calculate the value of the parsed ostrel string using the passed real values of "
-             "the variables.");
+        .def(
+            "get_from_float",
+            [](const Ostrel& self, const float_values& values, std::streamsize digits,
+               int format) { return self.get_from_float(values.values, digits, format); },
+            py::arg("variables_to_values") = py::dict(), py::arg("digits") = 0,
+            py::arg("format") = 0,
+            "Calculate the value of the parsed ostrel string using the passed real values of "
+            "the variables.");
 }
 
 void bind_mp_real_24(py::module_& m) {

@@ -9,6 +9,7 @@
 #include <pybind11/pybind11.h>
 
 #include "../eval_real/value_texts.hpp"
+#include "python_text_view.hpp"
 
 namespace pybind11 {
 namespace detail {
@@ -27,7 +28,10 @@ struct type_caster<ostrel::value_text_list> {
         if (!isinstance<dict>(source)) return false;
         for (const auto entry : reinterpret_borrow<dict>(source)) {
             std::string_view unused;
-            if (!view_of(entry.first, unused) || !view_of(entry.second, unused)) return false;
+            if (!ostrel::python_text_view(entry.first, unused) ||
+                !ostrel::python_text_view(entry.second, unused)) {
+                return false;
+            }
         }
         entries = source;
         return true;
@@ -41,7 +45,8 @@ struct type_caster<ostrel::value_text_list> {
         for (const auto entry : values) {
             std::string_view key;
             std::string_view text;
-            if (!view_of(entry.first, key) || !view_of(entry.second, text)) {
+            if (!ostrel::python_text_view(entry.first, key) ||
+                !ostrel::python_text_view(entry.second, text)) {
                 throw type_error("the values dict changed while the arguments were converted: "
                                  "names and values must be str, bytes or bytearray");
             }
@@ -58,32 +63,6 @@ struct type_caster<ostrel::value_text_list> {
     }
 
 private:
-    // The UTF-8 form of a str is made once and kept by the str itself, so the
-    // check costs nothing when the view is taken again.
-    static bool view_of(handle item, std::string_view& view) {
-        PyObject* object = item.ptr();
-        if (PyUnicode_Check(object)) {
-            Py_ssize_t size = 0;
-            const char* data = PyUnicode_AsUTF8AndSize(object, &size);
-            if (data == nullptr) {
-                PyErr_Clear();
-                return false;
-            }
-            view = {data, static_cast<size_t>(size)};
-            return true;
-        }
-        if (PyBytes_Check(object)) {
-            view = {PyBytes_AS_STRING(object), static_cast<size_t>(PyBytes_GET_SIZE(object))};
-            return true;
-        }
-        if (PyByteArray_Check(object)) {
-            view = {PyByteArray_AS_STRING(object),
-                    static_cast<size_t>(PyByteArray_GET_SIZE(object))};
-            return true;
-        }
-        return false;
-    }
-
     handle entries;
     ostrel::value_text_list texts;
 };
