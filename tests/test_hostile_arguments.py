@@ -226,3 +226,112 @@ def test_a_huge_bytearray_grown_during_the_call():
         print(re.fullmatch(r"1\.1{63,}e\+12582911", text) is not None)
         """, timeout=120)
     assert output.split() == ["True"]
+
+
+UNBUILT_MESSAGE = "The {} object was never built: its __init__ did not run"
+REENTERED_MESSAGE = "The Ostrel object was built while the arguments of its __init__ were converted"
+
+# (how the object is made without __init__, its class's name, the call, and how
+# __init__ then builds the object and what it gives)
+OSTREL_REBUILT = ("o.__init__('x+1', 32)", "(o.get({'x': '1'}), o.precision)", ("2", 32))
+UNBUILT_OSTREL = "o = Ostrel.__new__(Ostrel)"
+UNBUILT_CASES = [(UNBUILT_OSTREL, "Ostrel", call) + OSTREL_REBUILT for call in [
+    "o.get_precision()", "o.set_precision(32)", "o.precision", "o.precision = 32",
+    "o.get_expression()", "o.set_expression('x')", "o.expression", "o.expression = 'x'",
+    "o.copy()", "o.variables()", "o.get()", "o.get({'x': '1'}, 5)", "o.get_derivative('x')",
+    "o.get_derivative('x', {'x': '1'}, 5, 0)", "o.get_from_float()",
+    "o.get_from_float({'x': 1.0})", "Ostrel.get_expression(o)",
+]] + [
+    ("class Derived(Ostrel): pass\no = Derived.__new__(Derived)", "Derived",
+     "o.expression") + OSTREL_REBUILT,
+    ("o = mp_real_24.__new__(mp_real_24)", "mp_real_24", "o.str(5)",
+     "o.__init__('1.5')", "o.str()", "1.5"),
+]
+
+
+@pytest.mark.parametrize("make, name, call, build, use, expected", UNBUILT_CASES)
+def test_an_unbuilt_object_refuses_every_member(make, name, call, build, use, expected):
+    output = run_isolated("from ostrel import Ostrel, mp_real_24\n" + make + """
+try:
+    exec({!r})
+    print(repr(None))
+except TypeError as error:
+    print(repr(str(error)))
+{}
+print(repr({}))
+""".format(call, build, use))
+    refused, result = [ast.literal_eval(line) for line in output.strip().splitlines()]
+    assert refused == UNBUILT_MESSAGE.format(name)
+    assert result == expected
+
+
+REENTERING_PRELUDE = """
+from ostrel import Ostrel
+o = Ostrel.__new__(Ostrel)
+
+class Reentering:
+    # Builds o while o.__init__ converts its arguments.
+    def __index__(self):
+        o.__init__('y*2', 16)
+        return 64
+    def __bool__(self):
+        o.__init__('y*2', 16)
+        return False
+"""
+
+
+@pytest.mark.parametrize("arguments", ["'x+1', Reentering()", "'x+1', 64, 'i', Reentering()",
+                                       "expression='x+1', precision=Reentering()"])
+def test_init_reentered_while_its_arguments_are_converted(arguments):
+    # Aborted at deallocation ("Tried to deallocate unregistered instance!")
+    # and leaked the object that the inner call built.
+    output = run_isolated(REENTERING_PRELUDE + """
+try:
+    o.__init__({})
+    print(repr(None))
+except TypeError as error:
+    print(repr(str(error)))
+print(repr((o.expression, o.precision, o.get({{'y': '2'}}))))
+del o
+""".format(arguments))
+    refused, state = [ast.literal_eval(line) for line in output.strip().splitlines()]
+    assert refused == REENTERED_MESSAGE
+    assert state == ("y*2", 16, "4")
+
+
+def test_init_reentered_leaks_nothing():
+    output = run_isolated(REENTERING_PRELUDE + """
+import os
+
+def resident():
+    with open('/proc/self/statm') as statm:
+        return int(statm.read().split()[1]) * os.sysconf('SC_PAGE_SIZE')
+
+name = 'y' * 200000
+class Large:
+    def __index__(self):
+        o.__init__(name, 16)
+        return 16
+
+def rounds(count):
+    global o
+    for _ in range(count):
+        o = Ostrel.__new__(Ostrel)
+        try:
+            o.__init__('x', Large())
+        except TypeError:
+            pass
+
+rounds(50)
+before = resident()
+rounds(500)
+print(resident() - before)
+""", timeout=120)
+    # Each object that leaked would hold two copies of a 200 kB name.
+    assert int(output) < 20 * 10 ** 6
+
+
+def test_a_second_init_on_a_built_object_is_ignored():
+    o = Ostrel("x+1", 32)
+    assert o.__init__("y*2", 16) is None
+    assert (o.expression, o.precision, o.get({"x": "1"})) == ("x+1", 32, "2")

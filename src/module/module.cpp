@@ -1,16 +1,29 @@
 // The extension module _ostrel: it only assembles what the rest provides.
 #include <ios>
 #include <string>
+#include <utility>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include "../eval_real/treecalc.hpp"
+#include "built_instance_caster.hpp"
 #include "float_values_caster.hpp"
 #include "fmtflags.hpp"
 #include "ostrel.hpp"
 #include "result_text.hpp"
 #include "value_texts_caster.hpp"
+
+namespace pybind11 {
+namespace detail {
+
+template <>
+struct type_caster<ostrel::Ostrel> : built_instance_caster<ostrel::Ostrel> {};
+template <>
+struct type_caster<ostrel::mp_real_24> : built_instance_caster<ostrel::mp_real_24> {};
+
+}  // namespace detail
+}  // namespace pybind11
 
 namespace py = pybind11;
 
@@ -47,10 +60,23 @@ void bind_fmtflags(py::module_& m) {
     }
 }
 
+// pybind11's own constructor, with one check: converting the arguments runs
+// Python code (an __index__ of the precision) that may call __init__ on the
+// same object, and the object that it built is kept rather than built over.
+// A second __init__ on a built object does not reach here: pybind11 ignores it.
+void build_ostrel(py::detail::value_and_holder& self, std::string expression, unsigned precision,
+                  char imaginary_unit, bool case_insensitive) {
+    if (self.holder_constructed()) {
+        throw py::type_error(
+            "The Ostrel object was built while the arguments of its __init__ were converted");
+    }
+    self.value_ptr() = new Ostrel(std::move(expression), precision, imaginary_unit, case_insensitive);
+}
+
 void bind_ostrel(py::module_& m) {
     py::class_<Ostrel>(m, "Ostrel")
-        .def(py::init<std::string, unsigned, char, bool>(), py::arg("expression"),
-             py::arg("precision") = 24, py::arg("imaginary_unit") = 'i',
+        .def("__init__", &build_ostrel, py::detail::is_new_style_constructor(),
+             py::arg("expression"), py::arg("precision") = 24, py::arg("imaginary_unit") = 'i',
              py::arg("case_insensitive") = false)
         .def("get_precision", &Ostrel::get_precision)
         .def("set_precision", &Ostrel::set_precision)
