@@ -14,6 +14,16 @@ UPPERCASE_MESSAGE = (
 COMPARISON_MESSAGE = (
     "The given ostrel expression with complex numbers contains wrong symbols: '<' or '>'")
 PARSER_EMPTY_MESSAGE = "Expression string is empty or some substring within brackets is empty"
+UNIT_MESSAGE = ("The imaginary unit {} cannot stand as a variable name. "
+                "Specify an ASCII letter or '_' as the imaginary unit.")
+NAME_UNITS = [chr(c) for c in range(ord("a"), ord("z") + 1)] + [
+    chr(c) for c in range(ord("A"), ord("Z") + 1)] + ["_"]
+
+
+def unit_name(unit):
+    """The unit as the message names it: quoted, a control character by its code point."""
+    code = ord(unit)
+    return "U+{:04X}".format(code) if code < 0x20 or 0x7f <= code < 0xa0 else "'{}'".format(unit)
 
 
 def raises_value_error(message, make):
@@ -127,7 +137,12 @@ def test_upper_case_unit_in_case_insensitive_mode(unit):
 
 @pytest.mark.parametrize("unit", ["i", "j", "z", "1", "_", "$", "~", " "])
 def test_other_ascii_units_pass_the_upper_case_test(unit):
-    Ostrel("x+1", 24, unit, True)
+    # Those that could not be a variable's name fail the next test, the unit's own.
+    if unit in NAME_UNITS:
+        Ostrel("x+1", 24, unit, True)
+    else:
+        raises_value_error(UNIT_MESSAGE.format(unit_name(unit)),
+                           lambda: Ostrel("x+1", 24, unit, True))
 
 
 def test_upper_case_unit_is_fine_in_case_sensitive_mode():
@@ -136,15 +151,29 @@ def test_upper_case_unit_is_fine_in_case_sensitive_mode():
     assert Ostrel("2*i", 24, "I").variables() == {"i"}
 
 
-@pytest.mark.parametrize("unit", ["(", ")", "[", "*", "+", "?", "\\"])
-def test_unit_that_breaks_the_pattern(unit):
-    for insensitive in (False, True):
-        with pytest.raises(RuntimeError):
-            Ostrel("x+1", 24, unit, insensitive)
+# A unit is found in the text as a variable's name is, a word of its own: a
+# name may not begin with a digit or ".", may not hold the operators, brackets
+# and other forbidden characters, loses its blanks, and ":" and the control
+# characters form no word; above 127 pybind11 gives a Latin-1 byte that the
+# UTF-8 text never holds.
+@pytest.mark.parametrize("unit", list("()[]{}~!@#$%\\?,;`'\"|&=><+*/^-") + list(".:0123456789") + [
+    " ", "\t", "\n", "\x00", "\x0c", "\x7f", "\x80", "\x85", "\x9f", "\xa0", "\xe9", "\xff"])
+@pytest.mark.parametrize("insensitive", [False, True])
+def test_unit_that_could_not_be_a_name(unit, insensitive):
+    for text in ["x+1", "0.1*3", "2e-3*x"] + ["2*" + unit] * (unit not in "()"):
+        raises_value_error(UNIT_MESSAGE.format(unit_name(unit)),
+                           lambda: Ostrel(text, 16, unit, insensitive))
 
 
-def test_dot_unit_matches_any_single_character():
-    assert is_complex(Ostrel("x+1", 24, "."))
+@pytest.mark.parametrize("unit", NAME_UNITS)
+def test_unit_that_could_be_a_name(unit):
+    name = unit * 2
+    assert Ostrel("2*" + unit, 16, unit).get() == "0+i*(2)"
+    assert Ostrel("2*(" + unit + ")+" + name, 16, unit).get({name: "1"}) == "1+i*(2)"
+    # No word of its own: a part of a name or of a number's exponent.
+    for text, expected in [("1+" + name, "2"), ("2e-3*" + name, "0.002"),
+                           (unit + "1*" + name, "1")]:
+        assert Ostrel(text, 16, unit).get({name: "1", unit + "1": "1"}) == expected
 
 
 # --- mode detection ---------------------------------------------------------------
@@ -202,7 +231,11 @@ def test_comparisons_refused_in_complex_mode(text):
     (lambda: Ostrel("(i<1", 24), ValueError, BRACKETS_MESSAGE),
     (lambda: Ostrel("i<1+", 24), ValueError, COMPARISON_MESSAGE),
     (lambda: Ostrel("i<1*", 24, "I", True), ValueError, UPPERCASE_MESSAGE),
-    (lambda: Ostrel("x+", 24, "(", False), RuntimeError, None),
+    (lambda: Ostrel("x+", 24, "(", False), ValueError, UNIT_MESSAGE.format("'('")),
+    (lambda: Ostrel("(", 24, "."), ValueError, BRACKETS_MESSAGE),
+    (lambda: Ostrel("", 24, "."), ValueError, EMPTY_MESSAGE),
+    (lambda: Ostrel("x", 9000, "."), ValueError, PRECISION_MESSAGE.format(9000)),
+    (lambda: Ostrel("x<1", 24, "I", True), ValueError, UPPERCASE_MESSAGE),
 ])
 def test_order_of_the_checks(make, exception, message):
     with pytest.raises(exception) as failure:
@@ -273,15 +306,11 @@ def test_failed_setter_after_mode_switch():
 def test_units_from_the_upper_half_of_latin_1(code, insensitive):
     unit = chr(code)
     for text in ("x+1", "2*" + unit, unit + "+x"):
-        try:
-            o = Ostrel(text, 24, unit, insensitive)
-        except ValueError as failure:
-            # Whether such a byte counts as upper case is the runtime library's.
-            assert str(failure) == UPPERCASE_MESSAGE and insensitive
-            continue
-        assert o.get_expression()
-        if text == "x+1" and not is_complex(o):
-            assert o.get({"x": "1"}) == "2"
+        with pytest.raises(ValueError) as failure:
+            Ostrel(text, 24, unit, insensitive)
+        # Whether such a byte counts as upper case is the runtime library's.
+        assert (str(failure.value) == UNIT_MESSAGE.format(unit_name(unit))
+                or (insensitive and str(failure.value) == UPPERCASE_MESSAGE))
 
 
 @pytest.mark.parametrize("text", [

@@ -123,17 +123,13 @@ def test_unit_j_tree_lists_i_as_variable():
     assert Ostrel("i*j+x", 24, "j").variables() == {"i", "x"}
 
 
-@pytest.mark.parametrize("expression, values, expected", [
-    ("0", {}, (0, 1)),
-    ("-0", {}, (0, -1)),      # the sign's left operand is the number zero
-    ("0-0", {}, (0, 0)),      # a written 0 is the unit
-    ("-x+0", {"x": "1"}, (-1, 1)),
-    ("x*0", {"x": "2"}, (0, 2)),
-    ("10+0", {}, (10, 1)),
-    ("0.0+0", {}, (0, 1)),
-])
-def test_unit_zero(expression, values, expected):
-    check(expression, values, expected, unit="0")
+@pytest.mark.parametrize("expression", ["0", "-0", "0-0", "-x+0", "x*0", "10+0", "0.0+0"])
+def test_unit_zero(expression):
+    # A digit could not be a variable's name: each 0 here would be ambiguous.
+    with pytest.raises(ValueError) as failure:
+        Ostrel(expression, 24, "0")
+    assert str(failure.value) == ("The imaginary unit '0' cannot stand as a variable name. "
+                                  "Specify an ASCII letter or '_' as the imaginary unit.")
 
 
 # Trees of 1,000 levels, built, evaluated, copied, listed and released without

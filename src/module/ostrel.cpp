@@ -22,6 +22,33 @@ void select_supported_precision(const unsigned& request, unsigned& result) {
     }
 }
 
+namespace {
+
+// The unit is found in the text as a variable name is: a word of its own.
+// A name may not begin with a digit or '.', may not hold an operator, a
+// bracket or one of the other forbidden characters, and loses its blanks; of
+// what is left, ':' and the control characters form no word, and a byte above
+// 127 is the Latin-1 code that pybind11 makes of one character, which never
+// stands in the UTF-8 text. That leaves the ASCII letters and '_'.
+bool is_possible_unit(char unit) {
+    return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || unit == '_';
+}
+
+// The unit as the caller wrote it: quoted, in UTF-8; a control character by its
+// code point.
+std::string unit_text(char unit) {
+    const auto code = static_cast<unsigned char>(unit);
+    if (code < 0x20 || (code >= 0x7f && code < 0xa0)) {
+        const char* const hex = "0123456789ABCDEF";
+        return {'U', '+', '0', '0', hex[code >> 4], hex[code & 0xf]};
+    }
+    if (code < 0x80) return {'\'', unit, '\''};
+    return {'\'', static_cast<char>(0xc0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3f)),
+            '\''};
+}
+
+}  // namespace
+
 Ostrel::Ostrel(std::string text, unsigned request, char unit, bool insensitive)
     : imaginary_unit(unit), case_insensitive(insensitive) {
     const unsigned effective = check_precision(request);
@@ -75,6 +102,13 @@ Ostrel::checked_expression Ostrel::check_expression(const std::string& text) con
                 "Uppercase imaginary unit for case insensitive expressions is not supported. "
                 "Specify imaginary unit in lower case for case insensitive expressions.");
         }
+    }
+
+    if (!is_possible_unit(imaginary_unit)) {
+        throw std::invalid_argument(message_text(
+            "The imaginary unit %s cannot stand as a variable name. Specify an ASCII letter or "
+            "'_' as the imaginary unit.",
+            {unit_text(imaginary_unit)}));
     }
 
     const std::string unit_pattern = std::string("\\b(") + imaginary_unit + ")\\b";
