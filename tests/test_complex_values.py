@@ -196,7 +196,7 @@ def test_copy_after_a_switch_builds_its_own_real_tree():
     ("f(a,b)+i", "i", {"a", "b"}),
     ("2*i+x", "i", {"x"}),
     ("i*j+x", "j", {"i", "x"}),
-    ("-x+0", "0", {"x"}),
+    ("-x+_*__", "_", {"x", "__"}),
 ])
 def test_variables(expression, unit, names):
     assert Ostrel(expression, 24, unit).variables() == names
