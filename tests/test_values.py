@@ -1,13 +1,14 @@
 """Real values of every operator and function against mpmath at higher precision."""
 
 import re
+from fractions import Fraction
 
 import mpmath
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-from conftest import assert_close, exact_text, oracle
+from conftest import assert_close, exact_text, oracle, part_bits
 from ostrel import Ostrel, mp_real_24
 
 DIVISION_MESSAGE = "Division by zero during the '/' operation"
@@ -149,6 +150,27 @@ def test_comparisons_see_every_digit(precision):
     assert o.get(values) == "9"
     o.set_expression("(x-y)*1e{}".format(precision - 2))
     assert o.get(values) == "1"
+
+
+SUPPORTED_PRECISIONS = [16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 3072,
+                        4096, 6144, 8192]
+
+
+@pytest.mark.parametrize("precision", SUPPORTED_PRECISIONS)
+def test_pi_is_rounded_to_every_held_digit(precision):
+    # A real number holds its 3 in a limb of its own and eight decimals in
+    # each of the others, precision/8 + 2 of them; a binary part holds
+    # part_bits bits. Both are pi rounded to nearest.
+    decimals = ((precision + 7) // 8 + 2) * 8
+    written = Ostrel("pi", precision).get()
+    part = Ostrel("pi+0*i", precision).get()
+    assert part.endswith("+i*(0)")
+    with oracle(decimals, 40):
+        scaled = int(mpmath.nint(mpmath.pi * mpmath.mpf(10) ** decimals))
+        assert Fraction(written) == Fraction(scaled, 10 ** decimals)
+        with mpmath.workprec(part_bits(precision)):
+            assert mpmath.mpf(part[:-len("+i*(0)")]) == +mpmath.pi
+    assert Ostrel("x*pi", precision).get_derivative("x", {"x": "1"}) == written
 
 
 def test_pi_ignores_a_value_named_pi():

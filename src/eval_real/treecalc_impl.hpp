@@ -41,9 +41,14 @@ treecalc<T>::~treecalc() {
     release_subtrees(*this);
 }
 
+// The library's reader cuts a text after the last digit that the number
+// holds, so pi is handed over rounded to those digits: the first limb holds
+// its 3, every other limb eight of its decimals.
 template <class T>
 void treecalc<T>::read_number(const node_reading& reading) {
-    value = reading.form == node_form::pi ? T(pi_text) : number_from_text(reading.token);
+    constexpr std::size_t pi_decimals = std::numeric_limits<T>::max_digits10 - 8;
+    value = reading.form == node_form::pi ? T(pi_text_rounded(pi_decimals).c_str())
+                                          : number_from_text(reading.token);
 }
 
 template <class T>
