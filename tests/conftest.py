@@ -111,6 +111,11 @@ def assert_within_last_digit(text, expected, digits):
                 name, text[:60], mpmath.nstr(want, 20), mpmath.nstr(abs(got - want) / unit, 3))
 
 
+def part_bits(precision):
+    """The bits of a binary part with `precision` decimal digits."""
+    return precision * 1000 // 301 + (2 if precision * 1000 % 301 else 1)
+
+
 def exact_text(value, digits):
     """`value` rounded to `digits` significant digits, as a value text.
 

@@ -20,9 +20,8 @@ PROBE = "x-0*i"
     ("inf", "inf"), ("Inf", "inf"), ("INF", "inf"), ("+inf", "inf"),
     ("infinity", "inf"), ("Infinity", "inf"), ("INFINITY", "inf"),
     ("-inf", "-inf"), ("-Infinity", "-inf"),
-    ("", "0"), ("-", "0"), ("+", "0"), (".", "0"), ("-0", "0"), ("-0.0e5", "0"),
-    ("-5", "-5"), ("1\x002", "1"), ("2\x00junk", "2"), ("1.", "1"), (".5", "0.5"),
-    ("1e", "1"), ("25e-1", "2.5"),
+    ("-0", "0"), ("-0.0e5", "0"), ("-.0", "0"), ("-5", "-5"), ("1.", "1"), (".5", "0.5"),
+    ("25e-1", "2.5"), ("1E+3", "1000"),
 ])
 def test_value_texts(text, expected):
     # The imaginary part of every value is a positive zero.
@@ -31,7 +30,7 @@ def test_value_texts(text, expected):
 
 @pytest.mark.parametrize("text", [
     "abc", " 1", "1 ", "2i", "1+i", "i", "0x10", "1,5", "1e5.5", "nan1", "--1", "1e+-5",
-    "infinite",
+    "infinite", "", "-", "+", ".", "1e", "1\x002", "2\x00junk",
 ])
 def test_unreadable_value_texts(text):
     with pytest.raises(RuntimeError) as failure:

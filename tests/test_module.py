@@ -339,7 +339,7 @@ def unreadable_message(text):
 
 @pytest.mark.parametrize("text", [
     "1e5x", "1ex", "1e99999999999", "abc", "1.5x", "1,5", " 1", "yy", "1.5.5", "--1", "", "-",
-    "+", "e5", "Inf",
+    "+", "e5", "Inf", ".", "nanxyz",
 ])
 def test_mp_real_24_bad_text(text):
     with pytest.raises(RuntimeError) as failure:
@@ -349,7 +349,7 @@ def test_mp_real_24_bad_text(text):
 
 @pytest.mark.parametrize("text, expected", [
     ("99999999999999999999e2147483640", "inf"), ("-99999999999999999999e2147483640", "-inf"),
-    ("0.000001e-2147483645", 0), ("1" + "0" * 30000, "1e30000"), ("nanxyz", "nan"), (".", 0),
+    ("0.000001e-2147483645", 0), ("1" + "0" * 30000, "1e30000"), ("nan", "nan"), ("0.", 0),
 ])
 def test_mp_real_24_reads_as_values_are_read(text, expected):
     written = mp_real_24(text).str()

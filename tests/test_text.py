@@ -1,6 +1,8 @@
 """Result texts of real values: digits and format flags, compared with printf formatting."""
 
 import itertools
+import re
+from fractions import Fraction
 
 import mpmath
 import pytest
@@ -128,3 +130,81 @@ def test_both_float_fields_still_write_the_value():
 def test_negative_digit_counts(value, digits, flags, expected):
     assert Ostrel("x", 24).get({"x": value}, digits, flags) == expected
     assert mp_real_24(value).str(digits, flags) == expected
+
+
+DIGITS_BOUND = r"^The number of digits \d+ exceeds the allowed maximum 100000$"
+DIGIT_COUNTS = [-2 ** 63, -2 ** 40 - 1, -2 ** 32 - 1, -7, -3, -2, -1, 0, 5]
+
+
+@pytest.mark.parametrize("flags", [FmtFlags.fixed, FmtFlags.floatfield,
+                                   FmtFlags.fixed | FmtFlags.showpoint], ids=str)
+@pytest.mark.parametrize("digits", DIGIT_COUNTS)
+@pytest.mark.parametrize("value", ["1e10000000", "-3e60000000", "3e100005"])
+def test_fixed_notation_keeps_the_digit_bound(value, digits, flags):
+    # Fixed notation writes every digit before the point: a text beyond the
+    # bound is refused at every digit count, negative ones included.
+    calls = [
+        lambda: Ostrel("x").get({"x": value}, digits, flags),
+        lambda: Ostrel("x+0*i").get({"x": value}, digits, flags),
+        lambda: Ostrel("x*y").get_derivative("x", {"x": "1", "y": value}, digits, flags),
+        lambda: Ostrel("x*y+0*i").get_derivative("x", {"x": "1", "y": value}, digits, flags),
+        lambda: mp_real_24(value).str(digits, flags),
+    ]
+    for call in calls:
+        try:
+            text = call()
+        except ValueError as failure:
+            assert re.match(DIGITS_BOUND, str(failure))
+        else:
+            # only where every digit rounds away
+            assert text.lstrip("+-").split("+i*(")[0].rstrip(".") in ("0", "0e+00"), text[:40]
+    with pytest.raises(ValueError, match=DIGITS_BOUND):
+        Ostrel("x+0*i").get({"x": value}, 0, flags)
+
+
+def test_fixed_notation_below_the_bound():
+    text = Ostrel("x+0*i").get({"x": "1e90000"}, -2 ** 63, FmtFlags.fixed)
+    part = text[:-len("+i*(0)")]
+    assert text.endswith("+i*(0)") and part.isdigit() and len(part) in (90000, 90001)
+    assert Ostrel("x").get({"x": "1e90000"}, -5, FmtFlags.fixed) == "1" + "0" * 90000
+
+
+def rounded_integer_text(value, unit, zero="0"):
+    """`value` rounded to a multiple of `unit`, ties to even, written as an integer."""
+    quotient = round(Fraction(value) / unit)
+    sign = "-" if Fraction(value) < 0 else ""
+    return sign + zero if quotient == 0 else str(quotient * unit)
+
+
+FLOATFIELD_VALUES = ["100", "123", "-123", "499.99", "500", "-500", "500.01", "654.3",
+                     "-654.3", "999.9", "999.5", "2.5", "-2.5", "1234.5", "1500", "2500",
+                     "3500", "0.0005"]
+
+
+@pytest.mark.parametrize("digits", [-1, -2, -7, -2 ** 63])
+@pytest.mark.parametrize("value", FLOATFIELD_VALUES)
+def test_both_float_fields_with_a_negative_count(value, digits):
+    # Both float fields write fixed notation; every negative count means none,
+    # as in scientific notation, which rounds there to thousands, ties to even,
+    # and writes a zero in the scientific form.
+    expected = rounded_integer_text(value, 1000, "0e+00")
+    assert Ostrel("x").get({"x": value}, digits, FmtFlags.floatfield) == expected
+    assert Ostrel("x").get({"x": value}, -3, FmtFlags.fixed) == expected.replace("e+00", "")
+    assert mp_real_24(value).str(digits, FmtFlags.floatfield) == expected
+
+
+@pytest.mark.parametrize("value, digits", [
+    ("5", -1), ("-5", -1), ("50", -2), ("-50", -2), ("500", -3), ("5e7", -8), ("5e15", -16),
+    ("15", -1), ("25", -1), ("-25", -1), ("35", -1), ("250", -2), ("750", -2), ("4.999", -1),
+    ("5.000001", -1), ("-5.000001", -1), ("95", -1), ("950", -2), ("9.5e20", -21),
+    ("5" + "0" * 40, -41), ("5" + "0" * 39 + "1", -41),
+])
+def test_negative_fixed_counts_round_ties_to_even(value, digits):
+    expected = rounded_integer_text(value, 10 ** -digits)
+    assert Ostrel("x", 48).get({"x": value}, digits, FmtFlags.fixed) == expected
+    assert Ostrel("x").get({"x": value}, digits, FmtFlags.fixed) == expected
+    if -digits <= 24:
+        assert mp_real_24(value).str(digits, FmtFlags.fixed) == expected
+    if digits >= -2:
+        # a binary part keeps these counts too
+        assert Ostrel("x+0*i").get({"x": value}, digits, FmtFlags.fixed) == expected + "+i*(0)"

@@ -1,14 +1,15 @@
 """Real values of every operator and function against mpmath at higher precision."""
 
 import re
+from fractions import Fraction
 
 import mpmath
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
 
-from conftest import assert_close, exact_text, oracle
-from ostrel import Ostrel
+from conftest import assert_close, exact_text, oracle, part_bits
+from ostrel import Ostrel, mp_real_24
 
 DIVISION_MESSAGE = "Division by zero during the '/' operation"
 VALUE_MESSAGE = ("The required value is not found during the calculation of the expression, "
@@ -130,7 +131,6 @@ def test_top_precision_from_float():
     ("sign(x)", {"x": "inf"}, "1"), ("sign(x)", {"x": "-inf"}, "-1"), ("sign(x)", {"x": "-0"}, "0"),
     ("abs(-2)", {}, "2"), ("abs(0)", {}, "0"), ("abs(x)", {"x": "-inf"}, "inf"),
     ("1/x", {"x": "inf"}, "0"), ("1/x", {"x": "nan"}, "nan"), ("x-x", {"x": "inf"}, "nan"),
-    ("x+1", {"x": "1\x00abc"}, "2"),
     ("-x", {"x": "5"}, "-5"), ("+x", {"x": "5"}, "5"), ("x", {"x": "-0.125"}, "-0.125"),
     ("8-2-1", {}, "5"), ("2^3^2", {}, "64"), ("-2^2", {}, "-4"), ("2*-3", {}, "-6"),
     ("2^-1", {}, "0.5"), ("a--b", {"a": "5", "b": "3"}, "8"), ("1-2*-3", {}, "7"),
@@ -139,7 +139,7 @@ def test_top_precision_from_float():
 def test_exact_results(text, values, expected, precision):
     o = Ostrel(text, precision)
     assert o.get(values) == expected
-    assert o.get_from_float({k: float(v.split("\x00")[0]) for k, v in values.items()}) == expected
+    assert o.get_from_float({k: float(v) for k, v in values.items()}) == expected
 
 
 @pytest.mark.parametrize("precision", [16, 24, 256, 8192])
@@ -150,6 +150,27 @@ def test_comparisons_see_every_digit(precision):
     assert o.get(values) == "9"
     o.set_expression("(x-y)*1e{}".format(precision - 2))
     assert o.get(values) == "1"
+
+
+SUPPORTED_PRECISIONS = [16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 3072,
+                        4096, 6144, 8192]
+
+
+@pytest.mark.parametrize("precision", SUPPORTED_PRECISIONS)
+def test_pi_is_rounded_to_every_held_digit(precision):
+    # A real number holds its 3 in a limb of its own and eight decimals in
+    # each of the others, precision/8 + 2 of them; a binary part holds
+    # part_bits bits. Both are pi rounded to nearest.
+    decimals = ((precision + 7) // 8 + 2) * 8
+    written = Ostrel("pi", precision).get()
+    part = Ostrel("pi+0*i", precision).get()
+    assert part.endswith("+i*(0)")
+    with oracle(decimals, 40):
+        scaled = int(mpmath.nint(mpmath.pi * mpmath.mpf(10) ** decimals))
+        assert Fraction(written) == Fraction(scaled, 10 ** decimals)
+        with mpmath.workprec(part_bits(precision)):
+            assert mpmath.mpf(part[:-len("+i*(0)")]) == +mpmath.pi
+    assert Ostrel("x*pi", precision).get_derivative("x", {"x": "1"}) == written
 
 
 def test_pi_ignores_a_value_named_pi():
@@ -204,16 +225,70 @@ def test_text_and_float_values_differ_as_their_numbers_do():
         assert abs(mpmath.mpf(from_float) - mpmath.mpf("0.1")) > mpmath.mpf("1e-18")
 
 
-UNREADABLE = 'Unable to parse the string "{}" as a floating point value.'
-
-# Texts that the number library refuses, whatever its own wording (a bad
-# exponent, other characters, a bare "stol" for a text without digits), and
-# texts without digits that it would misread (e5 as a zero).
+# Texts that the real mode refuses with one message, whatever the library's
+# own wording (a bad exponent, other characters, a bare "stol" for a text
+# without digits), and the exponents beyond its 32-bit range.
 UNREADABLE_TEXTS = [
     "yy", "1.5.5", "--1", "+-1", " 1", "1 ", "1,5", "0x1", "", "-", "+", "e5", "-e8", "E0",
     "Inf", "Infinity", "na", "nan1e", "1e", "1e+", "1ex", "1e5x", "1e5E3", "1E5e3", "1e1.5",
     "1e2147483648", "1e-2147483649", "1e99999999999", "%s",
 ]
+
+UNREADABLE = 'Unable to parse the string "{}" as a floating point value.'
+COMPLEX_UNREADABLE = "Unable to parse string as a valid floating point number."
+
+# Texts that are no number: each mode refuses them with its library's
+# message, though the libraries alone read some of them (in part, or as a
+# zero made of nothing).
+NOT_NUMBERS = [
+    "", "e5", "-", "+", "+.e", ".", "-.", ".e5", "1e", "1e+", "1e-", "1.5e", "nanxyz", "nan1",
+    "nan e5", "nane5", "infE5", "-infe-3", "infinite", "2\x00abc", "\x00", "1\x00", "1e\x005",
+    "abc", "yy", " 1", "1 ", "1,5", "0x1", "--1", "+-1", "1.5.5", "1e5x", "1e1.5", "1e+-5",
+    "1E5e3", "2i",
+]
+
+
+def real_message(text):
+    # The message reaches Python as a C string: a NUL is named as \x00.
+    return UNREADABLE.format(text.replace("\x00", "\\x00"))
+
+
+@pytest.mark.parametrize("precision", [16, 48, 8192])
+@pytest.mark.parametrize("text", NOT_NUMBERS)
+def test_texts_that_are_no_number_are_refused_in_both_modes(text, precision):
+    for expression, message in (("x", real_message(text)), ("x+0*i", COMPLEX_UNREADABLE)):
+        o = Ostrel(expression, precision)
+        calls = (lambda: o.get({"x": text}), lambda: o.get({"x": "1", "y": text}),
+                 lambda: o.get_derivative("x", {"x": text}))
+        for call in calls:
+            with pytest.raises(RuntimeError) as failure:
+                call()
+            assert str(failure.value) == message
+        assert o.get({"x": "2"}) == ("2" if expression == "x" else "2+i*(0)")
+    with pytest.raises(RuntimeError) as failure:
+        mp_real_24(text)
+    assert str(failure.value) == real_message(text)
+
+
+# The spellings of infinity and NaN that each mode reads, with a sign or none.
+REAL_SPECIAL_WORDS = {"inf": "inf", "INF": "inf", "infinity": "inf", "INFINITY": "inf",
+                      "nan": "nan", "NAN": "nan", "NaN": "nan"}
+COMPLEX_SPECIAL_WORDS = dict(REAL_SPECIAL_WORDS, Inf="inf", Infinity="inf")
+
+
+@pytest.mark.parametrize("sign", ["", "+", "-"])
+@pytest.mark.parametrize("word", sorted(COMPLEX_SPECIAL_WORDS))
+def test_special_words_in_each_mode(word, sign):
+    value = COMPLEX_SPECIAL_WORDS[word]
+    expected = "-" + value if sign == "-" and value == "inf" else value
+    assert Ostrel("x+0*i").get({"x": sign + word}) == expected + "+i*(0)"
+    if word in REAL_SPECIAL_WORDS:
+        assert Ostrel("x").get({"x": sign + word}) == expected
+        assert mp_real_24(sign + word).str() == expected
+    else:
+        with pytest.raises(RuntimeError) as failure:
+            Ostrel("x").get({"x": sign + word})
+        assert str(failure.value) == real_message(sign + word)
 
 
 @pytest.mark.parametrize("precision", [16, 8192])
@@ -227,20 +302,13 @@ def test_unreadable_value_texts(text, precision):
     assert o.get({"x": "2"}) == "3"
 
 
-@pytest.mark.parametrize("text, named", [("y\x00z", "y"), ("\x001", ""), ("1e\x005", "1e")])
-def test_unreadable_text_is_named_up_to_its_first_nul(text, named):
-    with pytest.raises(RuntimeError) as failure:
-        Ostrel("x").get({"x": text})
-    assert str(failure.value) == UNREADABLE.format(named)
-
-
 @pytest.mark.parametrize("precision", [16, 8192])
 @pytest.mark.parametrize("text, expected", [
-    ("inf", "inf"), ("-INF", "-inf"), ("+infinity", "inf"), ("INFINITY", "inf"), ("infE5", "inf"),
-    ("-infe-3", "-inf"), ("nan", "nan"), ("-NaN", "nan"), ("NAN", "nan"), ("nanxyz", "nan"),
-    ("nan e5", "nan"), (".", 0), ("-.", 0), (".e5", 0), ("0.", 0), ("-0", 0),
-    ("00.00e2147483647", 0), ("1e+05", 100000), ("1E005", 100000), ("+7", 7), ("007.50", 7.5),
-    ("1e0000000000000000000000005", 100000), ("-2.5e-3", "-0.0025"), ("1e-2147483648", 0),
+    ("inf", "inf"), ("-INF", "-inf"), ("+infinity", "inf"), ("INFINITY", "inf"),
+    ("nan", "nan"), ("-NaN", "nan"), ("NAN", "nan"), ("0.", 0), ("-0", 0), (".0", 0),
+    ("-0.e5", 0), ("00.00e2147483647", 0), ("1e+05", 100000), ("1E005", 100000), ("+7", 7),
+    ("007.50", 7.5), ("1e0000000000000000000000005", 100000), ("-2.5e-3", "-0.0025"),
+    ("1e-2147483648", 0),
 ])
 def test_the_library_spellings_read_as_before(text, expected, precision):
     result = Ostrel("x", precision).get({"x": text})

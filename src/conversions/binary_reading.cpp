@@ -1,8 +1,9 @@
 #include "binary_reading.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
+
+#include "number_grammar.hpp"
 
 namespace ostrel {
 
@@ -17,25 +18,14 @@ constexpr std::size_t max_safe_exponent_digits = 9;
 constexpr std::size_t max_exponent_digits = 12;
 constexpr std::int64_t exponent_cap = 1000000000000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-const char* skip_digits(const char* s) {
-    while (is_digit(*s)) ++s;
-    return s;
-}
-
 const char* skip_zeros(const char* first, const char* last) {
     while (first != last && *first == '0') ++first;
     return first;
 }
 
-bool is_special_word(const char* s) {
-    for (const char* word : {"nan", "NaN", "NAN", "inf", "Inf", "INF", "infinity", "Infinity",
-                             "INFINITY"}) {
-        if (std::strcmp(s, word) == 0) return true;
-    }
-    return false;
-}
+// The library's spellings of NaN (whatever the sign) and infinity.
+constexpr std::initializer_list<const char*> special_words = {
+    "nan", "NaN", "NAN", "inf", "Inf", "INF", "infinity", "Infinity", "INFINITY"};
 
 std::int64_t exponent_value(const char* first, const char* last, bool negative) {
     first = skip_zeros(first, last);
@@ -48,11 +38,12 @@ std::int64_t exponent_value(const char* first, const char* last, bool negative) 
     return negative ? -value : value;
 }
 
-// A number text in the library's grammar: a sign, then a special word, or
-// digits, a point, digits and an exponent, each optional.
+// A number text scanned against the grammar.
 struct number_text {
     bool valid = false;
     bool special = false;  // nan or inf
+    bool has_sign = false;
+    bool negative = false;
     const char* integer_first = nullptr;
     const char* integer_last = nullptr;
     const char* fraction_first = nullptr;
@@ -64,32 +55,26 @@ struct number_text {
     std::int64_t exponent() const { return exponent_value(exponent_first, exponent_last, exponent_negative); }
 };
 
-number_text scan_number_text(const char* s) {
+number_text scan_number_text(const char* text, std::size_t length) {
+    const char* const last = text + length;
+    const number_grammar grammar = scan_number_grammar(text, last, special_words);
     number_text parts;
-    if (*s == '-' || *s == '+') ++s;
-    if (is_special_word(s)) {
-        parts.valid = parts.special = true;
-        return parts;
-    }
-    parts.integer_first = s;
-    parts.integer_last = s = skip_digits(s);
-    if (*s == '.') ++s;
-    parts.fraction_first = s;
-    parts.fraction_last = s = skip_digits(s);
-    parts.exponent_first = parts.exponent_last = s;
-    if (*s == 'e' || *s == 'E') {
-        ++s;
-        parts.exponent_negative = *s == '-';
-        if (*s == '-' || *s == '+') ++s;
-        parts.exponent_first = s;
-        parts.exponent_last = s = skip_digits(s);
-    }
-    parts.valid = *s == '\0';
+    parts.valid = grammar.valid;
+    parts.special = grammar.special;
+    parts.has_sign = grammar.mantissa_first != text;
+    parts.negative = grammar.negative;
+    parts.integer_first = grammar.mantissa_first;
+    parts.integer_last = grammar.integer_last;
+    parts.fraction_first = grammar.fraction_first;
+    parts.fraction_last = grammar.mantissa_last;
+    parts.exponent_first = grammar.has_exponent ? grammar.exponent_first : last;
+    parts.exponent_last = last;
+    parts.exponent_negative = grammar.exponent_negative;
     return parts;
 }
 
-number_text scan_valid_number_text(const char* text) {
-    const number_text parts = scan_number_text(text);
+number_text scan_valid_number_text(const char* text, std::size_t length) {
+    const number_text parts = scan_number_text(text, length);
     if (!parts.valid) {
         throw std::runtime_error("Unable to parse string as a valid floating point number.");
     }
@@ -108,7 +93,7 @@ bool read_as_written(const number_text& parts) {
 // The text that the library reads for a scanned text that it cannot read as
 // it is.
 std::string rewritten_text(const char* text, const number_text& parts) {
-    const bool has_sign = text[0] == '-' || text[0] == '+';
+    const bool has_sign = parts.has_sign;
     const char* const integer_first = parts.integer_first;
     const char* const integer_last = parts.integer_last;
     const char* const fraction_first = parts.fraction_first;
@@ -141,11 +126,11 @@ std::string rewritten_text(const char* text, const number_text& parts) {
            std::to_string(scale - static_cast<std::int64_t>(digits.size()));
 }
 
-bool split_scanned_text(const char* text, const number_text& parts, std::string& digits,
+bool split_scanned_text(const number_text& parts, std::string& digits,
                         long long& exponent, long long max_exponent) {
     if (!parts.valid || parts.special) return false;
     digits.clear();
-    if (text[0] == '-') digits += '-';
+    if (parts.negative) digits += '-';
     const char* const integer_lead = skip_zeros(parts.integer_first, parts.integer_last);
     digits.append(integer_lead, parts.integer_last);
     digits.append(integer_lead != parts.integer_last
@@ -160,23 +145,24 @@ bool split_scanned_text(const char* text, const number_text& parts, std::string&
 
 }  // namespace
 
-std::string binary_reading_text(const char* text) {
-    const number_text parts = scan_valid_number_text(text);
-    return read_as_written(parts) ? std::string(text) : rewritten_text(text, parts);
+std::string binary_reading_text(const char* text, std::size_t length) {
+    const number_text parts = scan_valid_number_text(text, length);
+    return read_as_written(parts) ? std::string(text, length) : rewritten_text(text, parts);
 }
 
 bool split_decimal_text(const std::string& text, std::string& digits, long long& exponent,
                         long long max_exponent) {
-    return split_scanned_text(text.c_str(), scan_number_text(text.c_str()), digits, exponent,
+    return split_scanned_text(scan_number_text(text.c_str(), text.size()), digits, exponent,
                               max_exponent);
 }
 
-const char* read_part_text(const char* text, std::string& rewritten, std::string* digits,
-                           long long& exponent, long long max_exponent, bool& split) {
-    const number_text parts = scan_valid_number_text(text);
+const char* read_part_text(const char* text, std::size_t length, std::string& rewritten,
+                           std::string* digits, long long& exponent, long long max_exponent,
+                           bool& split) {
+    const number_text parts = scan_valid_number_text(text, length);
     split = false;
     if (read_as_written(parts)) {
-        if (digits != nullptr) split = split_scanned_text(text, parts, *digits, exponent, max_exponent);
+        if (digits != nullptr) split = split_scanned_text(parts, *digits, exponent, max_exponent);
         return text;
     }
     rewritten = rewritten_text(text, parts);

@@ -6,18 +6,20 @@
 // digits.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "../numbers/read_digits.hpp"
 
 namespace ostrel {
 
-// `text` itself when the library reads it safely, otherwise a text of the
-// same number that it does: its first max_read_digits significant digits and
-// a bounded exponent (one beyond the range of every precision when the
-// number overflows or underflows). A text that the library refuses raises
-// the library's own std::runtime_error and message.
-std::string binary_reading_text(const char* text);
+// The `length` characters of `text` (followed by a NUL) themselves when the
+// library reads them safely, otherwise a text of the same number that it
+// does: its first max_read_digits significant digits and a bounded exponent
+// (one beyond the range of every precision when the number overflows or
+// underflows). A text that is not a number (number_grammar.hpp) raises the
+// library's own std::runtime_error and message.
+std::string binary_reading_text(const char* text, std::size_t length);
 
 // A finite, non-zero number text that binary_reading_text returned, as the
 // integer of its digits (a "-" before them when negative) and a power of ten
@@ -30,7 +32,8 @@ bool split_decimal_text(const std::string& text, std::string& digits, long long&
 // library (`text` itself, or `rewritten` filled with binary_reading_text's
 // answer) and, where `digits` is given, sets `split` to what
 // split_decimal_text of that text answers, filling digits and exponent alike.
-const char* read_part_text(const char* text, std::string& rewritten, std::string* digits,
-                           long long& exponent, long long max_exponent, bool& split);
+const char* read_part_text(const char* text, std::size_t length, std::string& rewritten,
+                           std::string* digits, long long& exponent, long long max_exponent,
+                           bool& split);
 
 }  // namespace ostrel

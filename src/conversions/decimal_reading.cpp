@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "decimal_fields.hpp"
+#include "number_grammar.hpp"
 #include "message_text.hpp"
 
 namespace ostrel {
@@ -18,15 +19,18 @@ namespace {
 // The library keeps its exponent in this type.
 using exponent_limits = std::numeric_limits<std::int32_t>;
 
-[[noreturn]] void refuse(const char* text) {
-    throw std::runtime_error(message_text(unreadable_number_message, {text}));
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-const char* skip_digits(const char* first, const char* last) {
-    while (first != last && is_digit(*first)) ++first;
-    return first;
+// The message names the whole text, a NUL written as \x00: the message
+// reaches Python as a C string, which would end at the NUL.
+[[noreturn]] void refuse(const char* first, const char* last) {
+    std::string named;
+    for (; first != last; ++first) {
+        if (*first == '\0') {
+            named += "\\x00";
+        } else {
+            named += *first;
+        }
+    }
+    throw std::runtime_error(message_text(unreadable_number_message, {named}));
 }
 
 const char* skip_zeros(const char* first, const char* last) {
@@ -34,33 +38,15 @@ const char* skip_zeros(const char* first, const char* last) {
     return first;
 }
 
-bool is_sign(char c) { return c == '-' || c == '+'; }
-
-bool equals(const char* first, const char* last, const char* word) {
-    const std::size_t length = std::strlen(word);
-    return static_cast<std::size_t>(last - first) == length &&
-           std::memcmp(first, word, length) == 0;
-}
-
-// The library's infinities; its NaN is any text that begins with one of the
-// three spellings of "nan".
-bool is_special(const char* first, const char* last) {
-    for (const char* word : {"inf", "INF", "infinity", "INFINITY"}) {
-        if (equals(first, last, word)) return true;
-    }
-    for (const char* word : {"nan", "NAN", "NaN"}) {
-        if (last - first >= 3 && std::memcmp(first, word, 3) == 0) return true;
-    }
-    return false;
-}
+// The library's spellings of infinity and NaN, as it matches them after the
+// sign (it takes any text that begins with a NaN spelling for NaN).
+constexpr std::initializer_list<const char*> special_words = {"inf", "INF", "infinity", "INFINITY",
+                                                             "nan", "NAN", "NaN"};
 
 // The exponent as the library reads it (boost::lexical_cast in the classic
-// locale) into a 32-bit integer: a sign, one digit or more, leading zeros of
-// any number. False when it is not one.
-bool read_exponent(const char* first, const char* last, std::int64_t& exponent) {
-    const bool negative = first != last && *first == '-';
-    if (first != last && is_sign(*first)) ++first;
-    if (first == last || skip_digits(first, last) != last) return false;
+// locale) into a 32-bit integer: leading zeros of any number. False when it
+// leaves that range.
+bool read_exponent(const char* first, const char* last, bool negative, std::int64_t& exponent) {
     first = skip_zeros(first, last);
     if (last - first > exponent_limits::digits10 + 1) return false;
     std::int64_t magnitude = 0;
@@ -69,13 +55,11 @@ bool read_exponent(const char* first, const char* last, std::int64_t& exponent) 
     return exponent >= exponent_limits::min() && exponent <= exponent_limits::max();
 }
 
-// A text scanned against the library's grammar: the exponent begins at the
-// first 'e', or where there is none at the first 'E'; before it stand a sign
-// and either a special word or digits with at most one point, at least one
-// of them.
+// A text scanned against the grammar, with what the library's reading of it
+// needs.
 struct scanned_text {
     const char* first;
-    const char* last;  // the first NUL or the end
+    const char* last;
     bool readable = false;
     bool special = false;
     bool zero = false;
@@ -95,64 +79,52 @@ struct scanned_text {
 
 scanned_text scan(const char* first, const char* last) {
     scanned_text text{first, last};
-    const auto length = static_cast<std::size_t>(last - first);
-    const char* marker = static_cast<const char*>(std::memchr(first, 'e', length));
-    if (marker == nullptr) marker = static_cast<const char*>(std::memchr(first, 'E', length));
-    const char* const mantissa_end = marker != nullptr ? marker : last;
+    const number_grammar parts = scan_number_grammar(first, last, special_words);
     std::int64_t exponent = 0;
-    if (marker != nullptr && !read_exponent(marker + 1, last, exponent)) return text;
-
-    const char* s = first;
-    text.negative = s != mantissa_end && *s == '-';
-    if (s != mantissa_end && is_sign(*s)) ++s;
-    text.sign_end = s;
-    text.mantissa_end = mantissa_end;
-    if (is_special(s, mantissa_end)) {
-        text.readable = text.special = text.read_as_written = true;
+    if (!parts.valid ||
+        (parts.has_exponent &&
+         !read_exponent(parts.exponent_first, last, parts.exponent_negative, exponent))) {
         return text;
     }
-    const char* const integer_first = s;
-    const char* const integer_last = skip_digits(s, mantissa_end);
-    const char* fraction_first = integer_last;
-    if (fraction_first != mantissa_end && *fraction_first == '.') ++fraction_first;
-    const char* const fraction_last = skip_digits(fraction_first, mantissa_end);
-    if (s == mantissa_end || fraction_last != mantissa_end) return text;
     text.readable = true;
-
-    text.integer_lead = skip_zeros(integer_first, integer_last);
-    text.integer_last = integer_last;
-    text.fraction_first = fraction_first;
-    text.fraction_lead = skip_zeros(fraction_first, fraction_last);
-    text.fraction_last = fraction_last;
+    text.negative = parts.negative;
+    text.sign_end = parts.mantissa_first;
+    text.mantissa_end = parts.mantissa_last;
+    if (parts.special) {
+        text.special = text.read_as_written = true;
+        return text;
+    }
+    text.integer_lead = skip_zeros(parts.mantissa_first, parts.integer_last);
+    text.integer_last = parts.integer_last;
+    text.fraction_first = parts.fraction_first;
+    text.fraction_lead = skip_zeros(parts.fraction_first, parts.mantissa_last);
+    text.fraction_last = parts.mantissa_last;
     // The library reads every zero as +0, whatever its exponent.
-    if (text.integer_lead == integer_last && text.fraction_lead == fraction_last) {
+    if (text.integer_lead == text.integer_last && text.fraction_lead == text.fraction_last) {
         text.zero = text.read_as_written = true;
         return text;
     }
     // Short of the 32-bit bounds and with a short text, every step of the
     // library's exponent arithmetic stays in range.
-    const bool has_integer = text.integer_lead != integer_last;
-    text.lead_exponent = has_integer ? exponent + (integer_last - text.integer_lead) - 1
-                                     : exponent - (text.fraction_lead - fraction_first) - 1;
+    const bool has_integer = text.integer_lead != text.integer_last;
+    text.lead_exponent = has_integer ? exponent + (text.integer_last - text.integer_lead) - 1
+                                     : exponent - (text.fraction_lead - text.fraction_first) - 1;
     const bool exponent_fits = text.lead_exponent >= exponent_limits::min() &&
                                text.lead_exponent <= exponent_limits::max();
-    text.read_as_written =
-        exponent_fits && static_cast<std::size_t>(mantissa_end - first) <= max_read_digits;
+    text.read_as_written = exponent_fits && static_cast<std::size_t>(text.mantissa_end - first) <= max_read_digits;
     return text;
 }
 
-[[noreturn]] void refuse(const scanned_text& text) {
-    refuse(std::string(text.first, text.last).c_str());
-}
+[[noreturn]] void refuse(const scanned_text& text) { refuse(text.first, text.last); }
 
 std::uint32_t digit_value(char c) { return static_cast<std::uint32_t>(c - '0'); }
 
 }  // namespace
 
-std::string decimal_reading_text(const char* text) {
-    const scanned_text scanned = scan(text, text + std::strlen(text));
-    if (!scanned.readable) refuse(text);
-    if (scanned.read_as_written) return text;
+std::string decimal_reading_text(const char* text, std::size_t length) {
+    const scanned_text scanned = scan(text, text + length);
+    if (!scanned.readable) refuse(scanned);
+    if (scanned.read_as_written) return std::string(text, length);
 
     const std::int64_t lead_exponent = scanned.lead_exponent;
     std::string result(text, scanned.sign_end);
@@ -171,8 +143,7 @@ std::string decimal_reading_text(const char* text) {
 }
 
 bool read_decimal_fields(const char* text, std::size_t length, const decimal_fields& fields) {
-    const char* const nul = static_cast<const char*>(std::memchr(text, '\0', length));
-    const scanned_text scanned = scan(text, nul != nullptr ? nul : text + length);
+    const scanned_text scanned = scan(text, text + length);
     if (!scanned.readable) refuse(scanned);
     if (!scanned.read_as_written || scanned.special || scanned.zero) return false;
     // The limb exponent is the multiple of 8 at or below the first digit's;

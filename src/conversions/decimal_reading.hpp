@@ -17,22 +17,21 @@ struct decimal_fields;
 
 extern const char* const unreadable_number_message;  // one %s: the text
 
-// `text` (up to its first NUL) itself when the library reads it safely,
-// otherwise a text of the same number that it does: the first
-// max_read_digits significant digits and the exponent of the first one, or
+// The `length` characters of `text` (followed by a NUL) themselves when the
+// library reads them safely, otherwise a text of the same number that it
+// does: the first max_read_digits significant digits and the exponent of the first one, or
 // a bare 1 with the bound exponent of the sign's infinity or of zero when
-// that exponent leaves the 32-bit range. A text that is not in the
-// library's grammar raises std::runtime_error with
-// unreadable_number_message.
-std::string decimal_reading_text(const char* text);
+// that exponent leaves the 32-bit range. A text that is not a number
+// (number_grammar.hpp) or whose exponent leaves that range raises
+// std::runtime_error with unreadable_number_message.
+std::string decimal_reading_text(const char* text, std::size_t length);
 
-// Reads `text` (its first `length` characters, up to a NUL among them) into
-// the fields of a default-constructed number (+0), exactly as the library's
-// reader would, when it is a finite non-zero number that the library reads
+// Reads the `length` characters of `text` into the fields of a
+// default-constructed number (+0), exactly as the library's reader would, when it is a finite non-zero number that the library reads
 // as written and whose exponent is well inside the type's bounds; false,
 // with the fields untouched, for every other text that the library reads.
 // Without streams or copies it costs a small part of the library's reading.
-// A text that is not in the library's grammar raises as decimal_reading_text.
+// A text that is not a number raises as decimal_reading_text.
 bool read_decimal_fields(const char* text, std::size_t length, const decimal_fields& fields);
 
 }  // namespace ostrel

@@ -63,7 +63,7 @@ inline constexpr long long max_gmp_read_exponent = 20000;
 // the side that the first rounding left. The smaller parts, whose mantissa is
 // one built-in integer, round otherwise and keep the library's reader.
 template <class Part>
-Part part_from_text(const char* text) {
+Part part_from_text(std::string_view text) {
     using bridge = part_bridge<typename Part::backend_type>;
     std::string rewritten;  // only for a text that the library cannot read as it is
     long long exponent = 0;
@@ -72,7 +72,8 @@ Part part_from_text(const char* text) {
         mp_scratch::complex_state& scratch = shared_scratch().complex;
         std::string& digits = scratch.part_digits;
         const char* const readable =
-            read_part_text(text, rewritten, &digits, exponent, max_gmp_read_exponent, split);
+            read_part_text(text.data(), text.size(), rewritten, &digits, exponent,
+                           max_gmp_read_exponent, split);
         if (split) {
             mpfr_session session;
             const mpfr_ptr value = mpc_realref(scratch.variables.at(0, bridge::bits + 1));
@@ -88,7 +89,7 @@ Part part_from_text(const char* text) {
         }
         return Part(readable);
     } else {
-        return Part(read_part_text(text, rewritten, nullptr, exponent, 0, split));
+        return Part(read_part_text(text.data(), text.size(), rewritten, nullptr, exponent, 0, split));
     }
 }
 
@@ -118,7 +119,7 @@ T treecalc_complex<T>::calculate(const variable_values& values) const {
 
 template <class T>
 T treecalc_complex<T>::number_from_text(std::string_view text) {
-    return T(detail::part_from_text<part_type>(text.data()), part_type());
+    return T(detail::part_from_text<part_type>(text), part_type());
 }
 
 template <class T>

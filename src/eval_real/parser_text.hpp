@@ -22,8 +22,13 @@ extern const std::string forbidden_first_characters;    // ".0123456789"
 extern const char* const number_literal_pattern;
 extern const char* const forbidden_character_pattern;
 
-// "3." and the first 8196 decimals of pi.
-extern const char pi_text[8199];
+// "3." and the first 8300 decimals of pi.
+inline constexpr std::size_t pi_text_size = 8303;
+extern const char pi_text[pi_text_size];
+
+// pi rounded to nearest at `decimals` decimals (8299 at most), as "3." and
+// its decimals.
+std::string pi_text_rounded(std::size_t decimals);
 
 // Operator character -> index at which a text may be split for it, or -1.
 using operator_positions = std::unordered_map<char, int>;

@@ -41,9 +41,14 @@ treecalc<T>::~treecalc() {
     release_subtrees(*this);
 }
 
+// The library's reader cuts a text after the last digit that the number
+// holds, so pi is handed over rounded to those digits: the first limb holds
+// its 3, every other limb eight of its decimals.
 template <class T>
 void treecalc<T>::read_number(const node_reading& reading) {
-    value = reading.form == node_form::pi ? T(pi_text) : number_from_text(reading.token);
+    constexpr std::size_t pi_decimals = std::numeric_limits<T>::max_digits10 - 8;
+    value = reading.form == node_form::pi ? T(pi_text_rounded(pi_decimals).c_str())
+                                          : number_from_text(reading.token);
 }
 
 template <class T>
@@ -58,7 +63,7 @@ T treecalc<T>::number_from_text(std::string_view text) {
     static_assert(std::numeric_limits<T>::max_digits10 <= max_read_digits);
     T number;
     if (read_decimal_fields(text.data(), text.size(), decimal_fields_of(number))) return number;
-    return T(decimal_reading_text(text.data()).c_str());
+    return T(decimal_reading_text(text.data(), text.size()).c_str());
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 // number kinds and instantiated with each evaluator.
 #pragma once
 
+#include <cstdint>
 #include <ios>
 #include <string>
 
@@ -15,6 +16,10 @@ inline constexpr std::streamsize max_result_digits = 100000;
 
 // Throws std::invalid_argument for a digit count above max_result_digits.
 void check_digits(std::streamsize digits);
+
+// The same for a text that writes every digit before the point, as many as
+// `decimal_exponent` says, and `digits` after it (none for a negative count).
+void check_fixed_digits(std::streamsize digits, std::int64_t decimal_exponent);
 
 // get and get_from_float: the library's text of a real value; for a complex
 // value the real part, "+i*(", the imaginary part and ")".

@@ -1,7 +1,8 @@
-// Reading real number texts: the library's grammar decided before the
+// Reading real number texts: the grammar of a number decided before the
 // library reads, one message for every refusal, and the texts handed on
 // where the library's own exponent arithmetic would overflow. The library
 // itself, on texts that it reads safely, is the oracle.
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -24,16 +25,26 @@ std::string unreadable(const std::string& text) {
 }
 
 ::testing::AssertionResult refused(const std::string& text) {
-    return throws_exactly<std::runtime_error>([&] { decimal_reading_text(text.c_str()); },
-                                              unreadable(text));
+    return throws_exactly<std::runtime_error>(
+        [&] { decimal_reading_text(text.c_str(), text.size()); }, unreadable(text));
 }
 
-// The library reads a text without digits and point before its exponent
-// (e5) as a broken zero or fails in std::stol: those are refused too.
-bool has_empty_mantissa(const std::string& text) {
+// The library also reads texts that are no number: one without a digit
+// before its exponent (e5, ".") as a zero or a failure in std::stol, one
+// that only begins with a NaN spelling (nanxyz) as NaN, and an infinity or
+// NaN followed by an exponent (infe5) as that special value. Those are
+// refused: a number has a digit before its exponent, or is a special word
+// after its sign and nothing else.
+bool is_number(const std::string& text) {
     std::string mantissa = text.substr(0, text.find('e'));
     if (mantissa == text) mantissa = text.substr(0, text.find('E'));
-    return mantissa.empty() || mantissa == "+" || mantissa == "-";
+    const std::size_t sign = !mantissa.empty() && (mantissa[0] == '-' || mantissa[0] == '+');
+    const std::string word = text.substr(sign);
+    for (const char* special : {"inf", "INF", "infinity", "INFINITY", "nan", "NAN", "NaN"}) {
+        if (word == special) return true;
+    }
+    return mantissa.find_first_of("0123456789") != std::string::npos &&
+           mantissa.find_first_not_of("+-.0123456789") == std::string::npos;
 }
 
 template <class Number>
@@ -43,17 +54,16 @@ bool library_reads(const std::string& text) {
     } catch (const std::exception&) {
         return false;
     }
-    return !has_empty_mantissa(text);
+    return is_number(text);
 }
 
 TEST(DecimalReading, KeepsEveryTextThatTheLibraryReads) {
     for (const char* text :
-         {"0", "-0", "+7", "1.5", "-2.5e-3", ".", "-.", ".e5", "0.", ".5", "007", "00.00",
-          "1e+05", "1E005", "1e0000000000000000000000005", "1e-2147483648", "1e2147483647",
-          "-1e-2147483647", "0e2147483647", "0.0e-2147483648", "inf", "-INF", "+infinity",
-          "INFINITY", "infe5", "INFE-5", "nan", "-NAN", "NaN", "nanxyz", "nan e5", "NaNE5",
-          "nanEEe5", "12345678e2147483640", "123456789e2147483639", "0.001e-2147483645"}) {
-        EXPECT_EQ(decimal_reading_text(text), text);
+         {"0", "-0", "+7", "1.5", "-2.5e-3", "0.", ".5", "007", "00.00", "1e+05", "1E005",
+          "1e0000000000000000000000005", "1e-2147483648", "1e2147483647", "-1e-2147483647",
+          "0e2147483647", "0.0e-2147483648", "inf", "-INF", "+infinity", "INFINITY", "nan",
+          "-NAN", "NaN", "12345678e2147483640", "123456789e2147483639", "0.001e-2147483645"}) {
+        EXPECT_EQ(decimal_reading_text(text, std::strlen(text)), text);
         EXPECT_TRUE(library_reads<tree16::number_type>(text)) << text;
     }
 }
@@ -63,7 +73,8 @@ TEST(DecimalReading, RefusesWithOneMessageWhatTheLibraryCannotRead) {
          {"", "-", "+", "e5", "e8", "-e0", "E5", "yy", "1.5.5", "--1", "+-1", " 1", "1 ", "1,5",
           "0x1", "1L", "1.5L", "Inf", "Infinity", "na", "-nane", "nan1e", "nanE", "1e", "1e+",
           "1e-", "1ex", "1e5x", "1E5e3", "1e5E3", "1e1.5", "1e 5", "1e--5", "1e2147483648",
-          "1e-2147483649", "1e99999999999", "\"1\"", "%s"}) {
+          "1e-2147483649", "1e99999999999", "\"1\"", "%s", ".", "-.", "+.e", ".e5", "infe5",
+          "INFE-5", "nanxyz", "nan e5", "NaNE5", "nanEEe5"}) {
         EXPECT_TRUE(refused(text));
     }
 }
@@ -76,7 +87,7 @@ std::size_t expect_agreement_on_short_texts(const std::string& alphabet, std::si
         const bool expected = library_reads<tree16::number_type>(text);
         readable += expected ? 1 : 0;
         if (expected) {
-            const std::string handed_on = decimal_reading_text(text.c_str());
+            const std::string handed_on = decimal_reading_text(text.c_str(), text.size());
             EXPECT_EQ(handed_on, text);
             return handed_on == text;
         }
@@ -90,8 +101,8 @@ std::size_t expect_agreement_on_short_texts(const std::string& alphabet, std::si
 TEST(DecimalReading, AgreesWithTheLibraryOnEveryShortText) {
     // Each sample holds plenty of both answers.
     EXPECT_GT(expect_agreement_on_short_texts("+-.09eE", 6), 2500u);
-    EXPECT_GT(expect_agreement_on_short_texts("-9enaif", 6), 200u);
-    EXPECT_GT(expect_agreement_on_short_texts("+NAIFE.", 5), 20u);
+    EXPECT_GT(expect_agreement_on_short_texts("-9enaif", 6), 30u);
+    EXPECT_GT(expect_agreement_on_short_texts("+NAIFE.", 5), 3u);
 }
 
 struct rewrite_case {
@@ -102,7 +113,8 @@ struct rewrite_case {
 class Rewrite : public ::testing::TestWithParam<rewrite_case> {};
 
 TEST_P(Rewrite, HandsOnATextThatTheLibraryReadsSafely) {
-    EXPECT_EQ(decimal_reading_text(GetParam().text), GetParam().handed_on);
+    const char* const text = GetParam().text;
+    EXPECT_EQ(decimal_reading_text(text, std::strlen(text)), GetParam().handed_on);
 }
 
 // The exponent of the first significant digit decides: beyond the 32-bit
@@ -120,16 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::string long_text(std::size_t digits) { return std::string(digits, '3'); }
 
+std::string handed_on(const std::string& text) { return decimal_reading_text(text.c_str(), text.size()); }
+
 TEST(DecimalReading, CutsALongTextToItsLeadingDigits) {
     const std::size_t kept = ostrel::max_read_digits;
     const std::string cut = "3." + long_text(kept - 1);
-    EXPECT_EQ(decimal_reading_text(long_text(kept).c_str()), long_text(kept));
-    EXPECT_EQ(decimal_reading_text(long_text(kept + 1).c_str()), cut + "e" + std::to_string(kept));
-    EXPECT_EQ(decimal_reading_text(("-0.00" + long_text(kept) + "e-5").c_str()), "-" + cut + "e-8");
-    EXPECT_EQ(decimal_reading_text(("1" + long_text(kept) + "e2147483600").c_str()),
-              "1e2147483647");
-    EXPECT_EQ(decimal_reading_text(("." + std::string(kept, '0')).c_str()),
-              "." + std::string(kept, '0'));
+    EXPECT_EQ(handed_on(long_text(kept)), long_text(kept));
+    EXPECT_EQ(handed_on(long_text(kept + 1)), cut + "e" + std::to_string(kept));
+    EXPECT_EQ(handed_on("-0.00" + long_text(kept) + "e-5"), "-" + cut + "e-8");
+    EXPECT_EQ(handed_on("1" + long_text(kept) + "e2147483600"), "1e2147483647");
+    EXPECT_EQ(handed_on("." + std::string(kept, '0')), "." + std::string(kept, '0'));
 }
 
 // Long texts are handed on shortened; the library reads the original alike.
@@ -141,9 +153,9 @@ void expect_long_texts_read_alike() {
                                               digits + "e40000",
           "12." + digits + "E+0077", digits + "e-67100000", "-" + digits + "e67000000",
           std::string(ostrel::max_read_digits, '0') + "1." + digits}) {
-        const std::string handed_on = decimal_reading_text(text.c_str());
-        EXPECT_LT(handed_on.size(), ostrel::max_read_digits + 20);
-        EXPECT_EQ(Number(handed_on.c_str()), Number(text.c_str())) << text.substr(0, 40);
+        const std::string shortened = handed_on(text);
+        EXPECT_LT(shortened.size(), ostrel::max_read_digits + 20);
+        EXPECT_EQ(Number(shortened.c_str()), Number(text.c_str())) << text.substr(0, 40);
     }
 }
 
@@ -176,12 +188,12 @@ TEST(DecimalReading, NumbersBeyondTheExponentBoundsAreInfiniteOrZero) {
     expect_bounds_read_soundly<tree8192>();
 }
 
-TEST(DecimalReading, NamesTheTextUpToItsFirstNul) {
+TEST(DecimalReading, RefusesANulAndNamesIt) {
     const tree16 tree("x");
     EXPECT_TRUE(throws_exactly<std::runtime_error>(
-        [&] { tree.get({{"x", std::string("y\0" "1", 3)}}); }, unreadable("y")));
+        [&] { tree.get({{"x", std::string("2\0" "1", 3)}}); }, unreadable("2\\x001")));
     EXPECT_TRUE(throws_exactly<std::runtime_error>(
-        [&] { tree.get({{"x", std::string("\0" "1", 2)}}); }, unreadable("")));
+        [&] { tree.get({{"x", std::string("\0", 1)}}); }, unreadable("\\x00")));
 }
 
 TEST(DecimalReading, LiteralsKeepTheParsersMessage) {

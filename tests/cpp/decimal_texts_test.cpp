@@ -76,12 +76,14 @@ TYPED_TEST(DecimalTexts, ReadAsTheLibraryReads) {
 }
 
 // Only the text up to its first NUL is read, and a refusal names just that.
-TEST(DecimalTexts, ReadUpToTheFirstNul) {
+TEST(DecimalTexts, ANulIsNoPartOfANumber) {
     using tree = ostrel_test::tree16;
-    EXPECT_EQ(tree::number_from_text(std::string("2.5\0" "77", 6)), tree::number_type("2.5"));
+    EXPECT_TRUE(ostrel_test::throws_exactly<std::runtime_error>(
+        [] { tree::number_from_text(std::string("2.5\0" "77", 6)); },
+        "Unable to parse the string \"2.5\\x0077\" as a floating point value."));
     EXPECT_TRUE(ostrel_test::throws_exactly<std::runtime_error>(
         [] { tree::number_from_text(std::string("2.5x\0" "7", 6)); },
-        "Unable to parse the string \"2.5x\" as a floating point value."));
+        "Unable to parse the string \"2.5x\\x007\" as a floating point value."));
 }
 
 // The text, or the message of what the writer throws.

@@ -203,8 +203,8 @@ TEST(Get, ReadsEveryValueBeforeEvaluating) {
     EXPECT_TRUE(fails_to_read([&] { sum.get({{"a", "1e5x"}, {"B", "1e6y"}}); }, "1e6y"));
 }
 
-TEST(Get, ReadsAValueTextUpToItsFirstNul) {
-    EXPECT_EQ(tree16("x").get({{"x", std::string("5\0" "7", 3)}}), 5);
+TEST(Get, RefusesAValueTextWithANul) {
+    EXPECT_THROW(tree16("x").get({{"x", std::string("5\0" "7", 3)}}), std::runtime_error);
 }
 
 TEST(Get, TextsAreReadInDecimalAndFloatsInBinary) {

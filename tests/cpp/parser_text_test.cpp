@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -150,12 +151,20 @@ TEST(ForbiddenCharacter, AgreesWithThePatternOnRandomTexts) {
     }
 }
 
-TEST(PiText, HoldsThreeAndEightThousandOneHundredNinetySixDecimals) {
+TEST(PiText, HoldsThreeAndEightThousandThreeHundredDecimals) {
     const std::string pi = ostrel::pi_text;
-    EXPECT_EQ(std::strlen(ostrel::pi_text), 8198u);
+    EXPECT_EQ(std::strlen(ostrel::pi_text), 8302u);
     EXPECT_EQ(pi.rfind("3.14159265358979323846", 0), 0u);
-    EXPECT_EQ(pi.substr(pi.size() - 10), "9939361031");
+    EXPECT_EQ(pi.substr(pi.size() - 10), "2485309066");
     EXPECT_EQ(pi.find_first_not_of("0123456789", 2), std::string::npos);
+}
+
+TEST(PiText, RoundsToNearest) {
+    EXPECT_EQ(ostrel::pi_text_rounded(0), "3.");
+    EXPECT_EQ(ostrel::pi_text_rounded(1), "3.1");
+    EXPECT_EQ(ostrel::pi_text_rounded(4), "3.1416");
+    EXPECT_EQ(ostrel::pi_text_rounded(40), "3.1415926535897932384626433832795028841972");
+    EXPECT_THROW(ostrel::pi_text_rounded(8300), std::length_error);
 }
 
 }  // namespace

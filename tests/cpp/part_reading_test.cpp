@@ -76,7 +76,7 @@ void reads_to_nearest(std::uint64_t seed, int count) {
     for (int k = 0; k < count; ++k) {
         if (k % 2 == 0) {
             const std::string text = halfway_text(random, state, part::backend_type::bit_count);
-            const part library(ostrel::binary_reading_text(text.c_str()).c_str());
+            const part library(ostrel::binary_reading_text(text.c_str(), text.size()).c_str());
             ASSERT_EQ(tree::number_from_text(text).real(), library) << text;
             continue;
         }
