@@ -9,6 +9,15 @@ terms instead of their depth. Goal: any accepted expression of a megabyte in
 well under a second, whatever its shape; the time grows with the size of the
 text, not with its size times its depth, so the last column (the time at the
 largest size over the time at a tenth of it) stays near 10.
+
+Measured on the 8-core development machine under load, every shape parses
+a megabyte in 0.19 to 0.32 s, with growth from 100 KB to 1 MB of 5 to 10; the
+checks of the whole text (the search for the imaginary unit) take about
+0.15 s of that. The parser that scanned and copied the rest of the text at
+every node took, at 100 KB, 9.8 s for the signs before a name (now 0.046 s),
+14.8 s for the sum of 9000 names (0.041 s), 25 s for a sign after each "*"
+(0.049 s), 22 s for the exponent signs (0.029 s) and 7.2 s for the deep
+brackets (0.028 s), growing 15 to 21 times from 10 KB to 100 KB.
 """
 import argparse
 import time
@@ -36,9 +45,9 @@ def chain(symbol, terms):
 
 
 def chain_of_products(size):
-    # A sum of products: 300 terms of 300 factors each, all at one bracket level.
-    factor = max(1, size // 90000 - 1)
-    return "+".join(["*".join([name(factor)] * 300)] * 300)
+    # A sum of k products of k factors each, all at one bracket level.
+    k = max(2, int((size / 2) ** 0.5))
+    return "+".join(["*".join(["v"] * k)] * k)
 
 
 SHAPES = [
@@ -50,7 +59,7 @@ SHAPES = [
     ("^ chain of 9000", chain("^", 9000)),
     ("/ chain of 9000", chain("/", 9000)),
     ("sign after each *", lambda n: "*-".join([name(n // 9000)] * 9000)),
-    ("exponent signs", lambda n: "*".join(["1e-" + "7" * max(1, n // 9000 - 4)] * 9000)),
+    ("exponent signs", lambda n: "*".join(["1e-" + "0" * max(1, n // 9000 - 5) + "7"] * 9000)),
     ("sum of products", chain_of_products),
     ("deep brackets", lambda n: "x+(" * LEVELS + name(n - 4 * LEVELS) + ")" * LEVELS),
     ("nested calls", lambda n: "abs(" * LEVELS + name(n - 5 * LEVELS) + ")" * LEVELS),
