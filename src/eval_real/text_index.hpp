@@ -31,7 +31,7 @@ public:
 
     // The ")" that closes the "(" at `open`, or no_position.
     std::size_t closing_bracket(std::size_t open) const;
-    // The first "(" or "," in the span, or no_position.
+    // The first "(", or the first ",", in the span; or no_position.
     std::size_t first_open_bracket(text_span span) const;
     std::size_t first_comma(text_span span) const;
     // How many signs stand at the start of the span.
@@ -40,10 +40,10 @@ public:
     // left open.
     bool balanced(text_span span) const;
 
-    // The "+" or "-" at `pos` (a split position of a balanced span) follows
-    // an operator. The same symbol further left, at the span's bracket level,
-    // used as a binary operator or as the sign at the span's start; or
-    // no_position.
+    // The "+" or "-" at `pos`, the span's split position for its symbol,
+    // follows an operator. The same symbol further left, at the same bracket
+    // level, used as a binary operator or as the sign at the span's start;
+    // or no_position.
     std::size_t binary_sign_to_the_left(text_span span, std::size_t pos) const;
     // How many occurrences of the symbol at `pos`, at its bracket level and
     // after the span's first character, stand before `pos` after a character
@@ -52,10 +52,10 @@ public:
 
 private:
     // The characters walked left of an "e" or "E" that precedes a sign at
-    // `sign`: `word` is where the walk meets an operator, a bracket or the
-    // start of the text; `number` the rightmost number character in
-    // [word, sign - 1), `run` the first of the number characters that end
-    // there (no_position when there is none).
+    // `sign`: `word` is the first character after the operator or bracket
+    // that ends the walk (0 at the start of the text); `number` the rightmost
+    // number character in [word, sign - 1), `run` the first of the number
+    // characters that end there (no_position when there is none).
     struct exponent_walk {
         std::size_t sign;
         std::size_t word;
