@@ -1,10 +1,10 @@
 #include "node_reading.hpp"
 
 #include <stdexcept>
-#include <vector>
 
 #include "../conversions/message_text.hpp"
 #include "parser_text.hpp"
+#include "text_index.hpp"
 
 namespace ostrel {
 
@@ -42,56 +42,22 @@ namespace {
     throw std::invalid_argument(message_text(tree_too_tall_message, {std::to_string(max_tree_height)}));
 }
 
-// Removes the brackets that enclose the whole text, as often as they do.
+// Removes the brackets that enclose the whole span, as often as they do.
 // A bracket that never closes is removed together with the last character.
-void strip_enclosing_brackets(std::string& text) {
-    if (text.empty()) throw std::invalid_argument(empty_text_message);
-    if (text.front() != '(') return;
-
-    // closing[k]: where the "(" at k closes, or npos. Matching once makes every
-    // removal O(1), however deep the brackets nest.
-    std::vector<std::size_t> closing(text.size(), std::string::npos);
-    std::vector<std::size_t> open;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '(') {
-            open.push_back(k);
-        } else if (text[k] == ')' && !open.empty()) {
-            closing[open.back()] = k;
-            open.pop_back();
-        }
-    }
-    std::size_t first = 0;
-    std::size_t last = text.size();  // one past the end
-    while (first < last && text[first] == '(') {
-        const std::size_t close = closing[first];
-        if (close != std::string::npos && close + 1 < last) {
+text_span strip_enclosing_brackets(const text_index& index, text_span span) {
+    const std::string& text = index.text();
+    if (span.first >= span.last) throw std::invalid_argument(empty_text_message);
+    while (text[span.first] == '(') {
+        const std::size_t close = index.closing_bracket(span.first);
+        if (close != no_position && close + 1 < span.last) {
             if (text[close + 1] == '(') throw std::invalid_argument(brackets_side_by_side_message);
             break;
         }
-        ++first;
-        --last;
-        if (first >= last) throw std::invalid_argument(empty_text_message);
+        ++span.first;
+        --span.last;
+        if (span.first >= span.last) throw std::invalid_argument(empty_text_message);
     }
-    text.erase(last);
-    text.erase(0, first);
-}
-
-// The recorded "+" or "-" at `pos` is a sign after an operator. Looks further
-// left, outside brackets, for the same symbol used as a binary operator or as
-// a sign at the start; returns its index, or npos.
-std::size_t find_binary_sign_to_the_left(const std::string& text, std::size_t pos) {
-    const char symbol = text[pos];
-    int depth = 0;
-    for (std::size_t k = pos; k-- > 0;) {
-        const char c = text[k];
-        if (c == ')') ++depth;
-        if (c == '(') --depth;
-        if (depth != 0 || c != symbol) continue;
-        if (k == 0) return 0;
-        if (is_operator_symbol(text[k - 1]) || is_exponent_sign(text, k)) continue;
-        return k;
-    }
-    return std::string::npos;
+    return span;
 }
 
 // A split at `pos` leaves in the left operand every other binary use of the
@@ -99,54 +65,36 @@ std::size_t find_binary_sign_to_the_left(const std::string& text, std::size_t po
 // once when that chain alone is taller than the bound, instead of building
 // thousands of levels first. Counted only where it is exact: in a balanced
 // text, for occurrences after a character that is no operator.
-void check_operator_chain(const std::string& text, std::size_t pos, std::size_t depth) {
+void check_operator_chain(const text_index& index, text_span span, std::size_t pos,
+                          std::size_t depth) {
     const std::size_t levels_left = max_tree_height - depth;  // below this node
-    if ((pos + 1) / 2 + 1 <= levels_left || !brackets_balanced(text)) return;
-    const char symbol = text[pos];
-    std::size_t chain = 0;
-    long nesting = 0;
-    for (std::size_t k = 0; k < pos; ++k) {
-        const char c = text[k];
-        if (c == '(') ++nesting;
-        if (c == ')') --nesting;
-        if (nesting == 0 && c == symbol && k > 0 && !is_operator_symbol(text[k - 1]) &&
-            text[k - 1] != 'e' && text[k - 1] != 'E') {
-            ++chain;
-        }
-    }
-    if (chain + 1 > levels_left) refuse_tree_height();
+    if ((pos - span.first + 1) / 2 + 1 <= levels_left || !index.balanced(span)) return;
+    if (index.operator_chain(span, pos) + 1 > levels_left) refuse_tree_height();
 }
 
 // Every sign of a leading run becomes one level, above its operand.
-void check_sign_run(const std::string& text, std::size_t depth) {
+node_reading sign_node(const text_index& index, text_span span, std::size_t depth) {
     const std::size_t levels_left = max_tree_height - depth + 1;  // this node included
-    std::size_t run = 0;
-    while (run < text.size() && is_sign(text[run])) {
-        if (++run >= levels_left) refuse_tree_height();
-    }
+    if (index.leading_signs(span) >= levels_left) refuse_tree_height();
+    return node_reading{node_form::sign, std::string(1, index.text()[span.first]), {},
+                        {span.first + 1, span.last}, true};
 }
 
-node_reading sign_node(const std::string& text, std::size_t depth) {
-    check_sign_run(text, depth);
-    node_reading node{node_form::sign, std::string(1, text[0]), {}, text.substr(1), true};
-    return node;
+node_reading binary_node(const text_index& index, text_span span, std::size_t pos,
+                         std::size_t depth) {
+    check_operator_chain(index, span, pos, depth);
+    return node_reading{node_form::binary, std::string(1, index.text()[pos]), {span.first, pos},
+                        {pos + 1, span.last}, true};
 }
 
-node_reading binary_node(const std::string& text, std::size_t pos, std::size_t depth) {
-    check_operator_chain(text, pos, depth);
-    return node_reading{node_form::binary, std::string(1, text[pos]), text.substr(0, pos),
-                        text.substr(pos + 1), true};
-}
-
-node_reading call_node(const std::string& text, std::size_t open) {
-    node_reading node{node_form::call, text.substr(0, open), {}, {}, false};
-    std::string argument = text.substr(open + 1, text.size() - open - 2);
-    const std::size_t comma = argument.find(',');
-    if (comma == std::string::npos) {
-        node.left_text = std::move(argument);
-    } else {
-        node.left_text = argument.substr(0, comma);
-        node.right_text = argument.substr(comma + 1);
+node_reading call_node(const text_index& index, text_span span, std::size_t open) {
+    const text_span argument{open + 1, span.last - 1};
+    node_reading node{node_form::call, index.text().substr(span.first, open - span.first),
+                      argument, {}, false};
+    const std::size_t comma = index.first_comma(argument);
+    if (comma != no_position) {
+        node.left_text = {argument.first, comma};
+        node.right_text = {comma + 1, argument.last};
         node.has_right = true;
     }
     return node;
@@ -182,30 +130,40 @@ node_reading leaf_node(std::string text, int imaginary_unit) {
 
 }  // namespace
 
-node_reading read_node_text(std::string text, std::size_t depth, int imaginary_unit) {
-    if (depth > max_tree_height) refuse_tree_height();
-    strip_enclosing_brackets(text);
+node_reader::node_reader(std::string text) {
+    check_bracket_nesting(text);
+    index_ = std::make_unique<const text_index>(std::move(text));
+}
 
-    const operator_positions positions = find_operator_positions(text);
-    for (const char symbol : operator_symbols) {
-        const int found = positions.at(symbol);
-        if (found < 0) continue;
-        const auto pos = static_cast<std::size_t>(found);
-        if (!is_sign(symbol)) return binary_node(text, pos, depth);
-        if (pos == 0) return sign_node(text, depth);
-        if (!is_operator_symbol(text[pos - 1])) return binary_node(text, pos, depth);
+node_reader::~node_reader() = default;
+
+text_span node_reader::whole_text() const { return {0, index_->text().size()}; }
+
+node_reading node_reader::read(text_span span, std::size_t depth, int imaginary_unit) const {
+    const text_index& index = *index_;
+    const std::string& text = index.text();
+    if (depth > max_tree_height) refuse_tree_height();
+    span = strip_enclosing_brackets(index, span);
+
+    const span_positions positions = index.operator_positions(span);
+    for (std::size_t symbol = 0; symbol < operator_symbols.size(); ++symbol) {
+        const std::size_t pos = positions[symbol];
+        if (pos == no_position) continue;
+        if (!is_sign(operator_symbols[symbol])) return binary_node(index, span, pos, depth);
+        if (pos == span.first) return sign_node(index, span, depth);
+        if (!is_operator_symbol(text[pos - 1])) return binary_node(index, span, pos, depth);
 
         // A sign inside the right operand (as in 1-2*-3): split at the same
         // symbol further left, so that the sign stays with its operand.
-        const std::size_t binary = find_binary_sign_to_the_left(text, pos);
-        if (binary == 0) return sign_node(text, depth);
-        if (binary != std::string::npos) return binary_node(text, binary, depth);
+        const std::size_t binary = index.binary_sign_to_the_left(span, pos);
+        if (binary == span.first) return sign_node(index, span, depth);
+        if (binary != no_position) return binary_node(index, span, binary, depth);
     }
 
-    if (text.back() == '(') throw std::invalid_argument(wrong_brackets_message);
-    const std::size_t open = text.find('(');
-    if (open != std::string::npos) return call_node(text, open);
-    return leaf_node(std::move(text), imaginary_unit);
+    if (text[span.last - 1] == '(') throw std::invalid_argument(wrong_brackets_message);
+    const std::size_t open = index.first_open_bracket(span);
+    if (open != no_position) return call_node(index, span, open);
+    return leaf_node(text.substr(span.first, span.last - span.first), imaginary_unit);
 }
 
 bool brackets_balanced(const std::string& text) {

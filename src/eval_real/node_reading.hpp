@@ -1,12 +1,17 @@
 // What the text of one expression node makes of it. Both parsers read each
-// node's text through read_node_text and only add the number type: reading a
+// node's text through a node_reader and only add the number type: reading a
 // literal, pi or the imaginary unit into a value.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
+#include "text_span.hpp"
+
 namespace ostrel {
+
+class text_index;
 
 // The tallest tree a text may give, counted in nodes from the root to the
 // deepest leaf. Deeper texts are refused with tree_too_tall_message, so no
@@ -20,15 +25,33 @@ enum class node_form { binary, sign, call, pi, imaginary_unit, number, variable 
 struct node_reading {
     node_form form;
     std::string token;        // operator symbol, function name, literal, "pi", unit or name
-    std::string left_text;    // binary: left operand; call: first argument
-    std::string right_text;   // binary and sign: right operand; call: second argument
+    text_span left_text;      // binary: left operand; call: first argument
+    text_span right_text;     // binary and sign: right operand; call: second argument
     bool has_right = false;
 };
 
-// Reads the text of a node at `depth` (the root is at depth 1). The unit is a
-// character code or no_imaginary_unit. Throws std::invalid_argument with the
-// parser's messages; reading a literal's value is left to the caller.
-node_reading read_node_text(std::string text, std::size_t depth, int imaginary_unit);
+// The nodes of one expression text. The text is indexed once, so that
+// reading a node takes time near-linear in what the node itself holds,
+// however long and deep the whole text is.
+class node_reader {
+public:
+    // Refuses a text whose brackets nest deeper than max_tree_height.
+    explicit node_reader(std::string text);
+    node_reader(const node_reader&) = delete;
+    node_reader& operator=(const node_reader&) = delete;
+    ~node_reader();
+
+    text_span whole_text() const;
+
+    // Reads the node of `span` at `depth` (the root is at depth 1). The unit
+    // is a character code or no_imaginary_unit. Throws std::invalid_argument
+    // with the parser's messages; reading a literal's value is left to the
+    // caller.
+    node_reading read(text_span span, std::size_t depth, int imaginary_unit) const;
+
+private:
+    std::unique_ptr<const text_index> index_;
+};
 
 // True when every ")" closes an earlier "(" and none is left open.
 bool brackets_balanced(const std::string& text);

@@ -105,9 +105,16 @@ bool is_number_literal(const std::string& text) {
 
 std::string::const_iterator search_forbidden_character(std::string::const_iterator first,
                                                        std::string::const_iterator last) {
-    static const std::string forbidden = "()[]{}~!@#$%\\?,;`'\"|&=><+*/^-";
+    // One look-up per character: names run to megabytes.
+    static const std::array<bool, 256> forbidden = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string("()[]{}~!@#$%\\?,;`'\"|&=><+*/^-")) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
+        return table;
+    }();
     for (; first != last; ++first) {
-        if (is_one_of(*first, forbidden)) return first;
+        if (forbidden[static_cast<unsigned char>(*first)]) return first;
     }
     return last;
 }

@@ -34,22 +34,22 @@ void resolve_entry(Node& node) {
 // subtree, so that the first failure in that order is the one reported.
 // A failure leaves the nodes built so far attached to `root`, whose owner
 // releases them.
+// Each node is read from its span of the one text.
 template <class Node>
 void parse_tree(Node& root, std::string text) {
-    check_bracket_nesting(text);
+    const node_reader reader(std::move(text));
     struct pending_node {
         Node* node;
-        std::string text;
+        text_span text;
         std::size_t depth;
     };
     std::vector<pending_node> pending;
-    pending.push_back({&root, std::move(text), 1});
+    pending.push_back({&root, reader.whole_text(), 1});
     while (!pending.empty()) {
-        pending_node work = std::move(pending.back());
+        const pending_node work = pending.back();
         pending.pop_back();
         Node& node = *work.node;
-        node_reading reading =
-            read_node_text(std::move(work.text), work.depth, Node::imaginary_unit_of(node));
+        node_reading reading = reader.read(work.text, work.depth, Node::imaginary_unit_of(node));
         switch (reading.form) {
             case node_form::sign:
                 // The left operand of a sign is the number zero, whatever the unit.
@@ -60,7 +60,7 @@ void parse_tree(Node& root, std::string text) {
                 node.left->token = "0";
                 node.right.reset(new Node(child_of{}, node));
                 resolve_entry(node);
-                pending.push_back({node.right.get(), std::move(reading.right_text), work.depth + 1});
+                pending.push_back({node.right.get(), reading.right_text, work.depth + 1});
                 break;
             case node_form::binary:
             case node_form::call:
@@ -69,11 +69,10 @@ void parse_tree(Node& root, std::string text) {
                 node.left.reset(new Node(child_of{}, node));
                 if (reading.has_right) {
                     node.right.reset(new Node(child_of{}, node));
-                    pending.push_back(
-                        {node.right.get(), std::move(reading.right_text), work.depth + 1});
+                    pending.push_back({node.right.get(), reading.right_text, work.depth + 1});
                 }
                 resolve_entry(node);
-                pending.push_back({node.left.get(), std::move(reading.left_text), work.depth + 1});
+                pending.push_back({node.left.get(), reading.left_text, work.depth + 1});
                 break;
             case node_form::variable:
                 node.kind = 'v';
