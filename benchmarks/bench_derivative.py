@@ -1,6 +1,6 @@
 """Time of one Ostrel.get_derivative call beside one get of the same tree.
 
-    python benchmarks/bench_derivative.py [--quick] [--precisions P ...]
+    python benchmarks/bench_derivative.py [--quick] [--precisions P ...] [--ratios-only]
 
 First, at every precision, three trees of 200 terms in x, real and complex
 (the complex one with +0*i at the end): a sum of k*x, a product of 200
@@ -15,6 +15,7 @@ last column compares the call with one evaluation of the same tree by get
 (each node's value once, plus its rules).
 """
 import argparse
+import time
 import timeit
 
 import ostrel
@@ -38,19 +39,22 @@ ALL_PRECISIONS = [16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 20
                   6144, 8192]
 
 
-def per_call(function, budget):
+def per_call(function, budget, clock=time.perf_counter):
     """Seconds per call, repeating until about `budget` seconds are spent."""
-    timer = timeit.Timer(function)
+    timer = timeit.Timer(function, timer=clock)
     number, elapsed = timer.autorange()
     repeats = max(1, min(5, int(budget / max(elapsed, 1e-9))))
     return min(timer.repeat(repeat=repeats, number=number)) / number
 
 
-def timing_arguments(description, precisions=None):
+def timing_arguments(description, precisions=None, switches=()):
     """The command line of a timing script: (arguments, seconds per timing).
-    With `precisions`, --precisions chooses among them."""
+    With `precisions`, --precisions chooses among them; each of `switches`
+    (name, help) is a flag."""
     parser = argparse.ArgumentParser(description=description.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="shorter timing runs")
+    for name, text in switches:
+        parser.add_argument("--" + name, action="store_true", help=text)
     if precisions is not None:
         parser.add_argument("--precisions", type=int, nargs="+", default=precisions)
     arguments = parser.parse_args()
@@ -58,18 +62,21 @@ def timing_arguments(description, precisions=None):
 
 
 def derivative_over_get(text, digits, budget, rounds=3):
-    """The two calls timed in turns, the best of each: a busy machine slows
-    both alike."""
+    """The two calls timed in turns in processor time, the best of each, so
+    that other work on the machine changes the ratio little."""
     tree = ostrel.Ostrel(text, digits)
     derivative = evaluation = float("inf")
     for _ in range(rounds):
-        derivative = min(derivative, per_call(lambda: tree.get_derivative("x", {"x": X}), budget / rounds))
-        evaluation = min(evaluation, per_call(lambda: tree.get({"x": X}), budget / rounds))
+        derivative = min(derivative, per_call(lambda: tree.get_derivative("x", {"x": X}),
+                                              budget / rounds, time.process_time))
+        evaluation = min(evaluation, per_call(lambda: tree.get({"x": X}), budget / rounds,
+                                              time.process_time))
     return derivative / evaluation
 
 
 def main():
-    arguments, budget = timing_arguments(__doc__, ALL_PRECISIONS)
+    arguments, budget = timing_arguments(__doc__, ALL_PRECISIONS,
+                                         [("ratios-only", "only the table of 200-term trees")])
 
     print("get_derivative / get, %d terms" % TERMS)
     print("%6s" % "digits" + "".join(" %9s %9s" % (name, name + " i") for name, _ in RATIO_SHAPES))
@@ -80,6 +87,8 @@ def main():
             row += [derivative_over_get(text, digits, budget),
                     derivative_over_get(text + "+0*i", digits, budget)]
         print("%6d" % digits + "".join(" %9.2f" % ratio for ratio in row), flush=True)
+    if arguments.ratios_only:
+        return
     print()
 
     print("%-11s %6s %6s %14s %14s %12s" % ("shape", "digits", "n", "call [ms]", "per term [us]",
