@@ -34,7 +34,7 @@ template <class T>
 
 template <class Part>
 bool same_part(const Part& a, const Part& b) {
-    return a.exponent() == b.exponent() && a.sign() == b.sign() && a.bits() == b.bits();
+    return a.exponent() == b.exponent() && a.sign() == b.sign() && a.bits().compare(b.bits()) == 0;
 }
 
 template <class T>
