@@ -1,15 +1,21 @@
-"""Time of one Ostrel.get_derivative call as the expression grows.
+"""Time of one Ostrel.get_derivative call beside one get of the same tree.
 
-    python benchmarks/bench_derivative.py [--quick]
+    python benchmarks/bench_derivative.py [--quick] [--precisions P ...] [--ratios-only]
 
-Two shapes: a sum of n terms k*x (a tree that leans left, n levels high) and
-sin nested n deep (a chain of n calls). Each tree is parsed once; the timed
-call reads the value text and differentiates by x. The time per term stays
-flat when the time grows linearly with n; the last column compares the call
-with one evaluation of the same tree by get (each node's value once, plus
-its rules).
+First, at every precision, three trees of 200 terms in x, real and complex
+(the complex one with +0*i at the end): a sum of k*x, a product of 200
+factors x and a Horner form ((1*x+2)*x+3)*x...; each column is the time of
+get_derivative by x divided by the time of get, both timed side by side.
+
+Then two shapes as the expression grows: a sum of n terms k*x (a tree that
+leans left, n levels high) and sin nested n deep (a chain of n calls). Each
+tree is parsed once; the timed call reads the value text and differentiates
+by x. The time per term stays flat when the time grows linearly with n; the
+last column compares the call with one evaluation of the same tree by get
+(each node's value once, plus its rules).
 """
 import argparse
+import time
 import timeit
 
 import ostrel
@@ -23,28 +29,67 @@ SHAPES = [
 SIZES = [10, 100, 1000, 5000]
 PRECISIONS = [24, 256]
 
+TERMS = 200
+RATIO_SHAPES = [
+    ("sum", lambda n: "+".join("%d*x" % k for k in range(1, n + 1))),
+    ("product", lambda n: "*".join(["x"] * n)),
+    ("Horner", lambda n: "(" * (n - 1) + "1" + "".join("*x+%d)" % k for k in range(2, n + 1))),
+]
+ALL_PRECISIONS = [16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 3072, 4096,
+                  6144, 8192]
 
-def per_call(function, budget):
+
+def per_call(function, budget, clock=time.perf_counter):
     """Seconds per call, repeating until about `budget` seconds are spent."""
-    timer = timeit.Timer(function)
+    timer = timeit.Timer(function, timer=clock)
     number, elapsed = timer.autorange()
     repeats = max(1, min(5, int(budget / max(elapsed, 1e-9))))
     return min(timer.repeat(repeat=repeats, number=number)) / number
 
 
-def timing_arguments(description, precisions=None):
+def timing_arguments(description, precisions=None, switches=()):
     """The command line of a timing script: (arguments, seconds per timing).
-    With `precisions`, --precisions chooses among them."""
+    With `precisions`, --precisions chooses among them; each of `switches`
+    (name, help) is a flag."""
     parser = argparse.ArgumentParser(description=description.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="shorter timing runs")
+    for name, text in switches:
+        parser.add_argument("--" + name, action="store_true", help=text)
     if precisions is not None:
         parser.add_argument("--precisions", type=int, nargs="+", default=precisions)
     arguments = parser.parse_args()
     return arguments, 0.2 if arguments.quick else 1.0
 
 
+def derivative_over_get(text, digits, budget, rounds=3):
+    """The two calls timed in turns in processor time, the best of each, so
+    that other work on the machine changes the ratio little."""
+    tree = ostrel.Ostrel(text, digits)
+    derivative = evaluation = float("inf")
+    for _ in range(rounds):
+        derivative = min(derivative, per_call(lambda: tree.get_derivative("x", {"x": X}),
+                                              budget / rounds, time.process_time))
+        evaluation = min(evaluation, per_call(lambda: tree.get({"x": X}), budget / rounds,
+                                              time.process_time))
+    return derivative / evaluation
+
+
 def main():
-    _, budget = timing_arguments(__doc__)
+    arguments, budget = timing_arguments(__doc__, ALL_PRECISIONS,
+                                         [("ratios-only", "only the table of 200-term trees")])
+
+    print("get_derivative / get, %d terms" % TERMS)
+    print("%6s" % "digits" + "".join(" %9s %9s" % (name, name + " i") for name, _ in RATIO_SHAPES))
+    for digits in arguments.precisions:
+        row = []
+        for _, make in RATIO_SHAPES:
+            text = make(TERMS)
+            row += [derivative_over_get(text, digits, budget),
+                    derivative_over_get(text + "+0*i", digits, budget)]
+        print("%6d" % digits + "".join(" %9.2f" % ratio for ratio in row), flush=True)
+    if arguments.ratios_only:
+        return
+    print()
 
     print("%-11s %6s %6s %14s %14s %12s" % ("shape", "digits", "n", "call [ms]", "per term [us]",
                                             "call / get"))
@@ -55,7 +100,8 @@ def main():
                 seconds = per_call(lambda: tree.get_derivative("x", {"x": X}), budget)
                 evaluation = per_call(lambda: tree.get({"x": X}), budget)
                 print("%-11s %6d %6d %14.3f %14.2f %12.2f" % (
-                    name, digits, n, seconds * 1e3, seconds / n * 1e6, seconds / evaluation))
+                    name, digits, n, seconds * 1e3, seconds / n * 1e6, seconds / evaluation),
+                    flush=True)
 
 
 if __name__ == "__main__":

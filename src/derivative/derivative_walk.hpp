@@ -17,14 +17,15 @@
 // comes first.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-
 #include "../eval_real/tree_walks.hpp"
+#include "unit_products.hpp"
 
 namespace ostrel {
 
@@ -33,9 +34,65 @@ inline constexpr char derivative_not_found_message[] =
 inline constexpr char derivative_unknown_kind_message[] =
     "Unknown error during the calculation of the derivative, id: %s, kind: %s";
 
+// A derivative in the walk, or a rule's value: a number, or a value known
+// exactly, which the walk need not hold. A product by an exact 1 or -1 then
+// skips the library's multiplication of every limb (product_by_unit), with
+// the same result.
+enum class exact_value : unsigned char { none, zero, one, minus_one };
+
+template <class T>
+struct factor {
+    const T& number;  // for an exact value, the constant that it stands for
+    exact_value exact;
+};
+
+inline bool is_unit(exact_value exact) {
+    return exact == exact_value::one || exact == exact_value::minus_one;
+}
+
+template <class Node, class T = typename Node::number_type>
+const T& constant_of(exact_value exact) {
+    // The rule's own -1, so that its every bit (a complex zero part's sign
+    // included) is the rule's.
+    static const T minus_one = Node::derivative_rule_minus_one(Node::zero_constant, Node::zero_constant);
+    return exact == exact_value::one ? Node::one_constant
+                                     : exact == exact_value::minus_one ? minus_one : Node::zero_constant;
+}
+
+// The rules of + and - read no operand and cannot fail: their value is known.
+template <class Node>
+exact_value exact_value_of_rule(typename Node::derivative_rule rule) {
+    if (rule == &Node::derivative_rule_one) return exact_value::one;
+    if (rule == &Node::derivative_rule_minus_one) return exact_value::minus_one;
+    return exact_value::none;
+}
+
+template <class T>
+bool is_zero(const factor<T>& derivative, const T& zero) {
+    return derivative.exact == exact_value::zero ||
+           (derivative.exact == exact_value::none && derivative.number == zero);
+}
+
+// f * g, the number library's product.
+template <class T>
+T product(const factor<T>& f, const factor<T>& g) {
+    if (is_unit(f.exact)) return product_by_unit(f.number, true, g.number);
+    if (is_unit(g.exact)) return product_by_unit(f.number, false, g.number);
+    return f.number * g.number;
+}
+
+// rule(a, b) * derivative.
+template <class Node, class T>
+T rule_product(typename Node::derivative_rule rule, const T& a, const T& b, const factor<T>& derivative) {
+    const exact_value exact = exact_value_of_rule<Node>(rule);
+    if (exact != exact_value::none) return product(factor<T>{constant_of<Node>(exact), exact}, derivative);
+    const T value = rule(a, b);
+    return product(factor<T>{value, exact_value::none}, derivative);
+}
+
 // L(a, b)*da + R(a, b)*db at `node`, the right term first.
 template <class Node, class T = typename Node::number_type>
-T derivative_of_operation(const Node& node, const T& a, const T& da, const T& b, const T& db) {
+T derivative_of_operation(const Node& node, const T& a, const factor<T>& da, const T& b, const factor<T>& db) {
     const auto left_rule =
         entry_of_function(Node::left_derivative_table, node.token, derivative_not_found_message);
     const auto right_rule =
@@ -43,23 +100,36 @@ T derivative_of_operation(const Node& node, const T& a, const T& da, const T& b,
     // An operand of a power that does not change adds nothing; its rule
     // times zero would be NaN where the rule is not finite (a zero base).
     const bool power = node.token == "^";
-    T right = power && db == Node::zero_constant ? Node::zero_constant : right_rule(a, b) * db;
-    T left = power && da == Node::zero_constant ? Node::zero_constant : left_rule(a, b) * da;
+    T right = power && is_zero(db, Node::zero_constant) ? Node::zero_constant
+                                                       : rule_product<Node>(right_rule, a, b, db);
+    T left = power && is_zero(da, Node::zero_constant) ? Node::zero_constant
+                                                      : rule_product<Node>(left_rule, a, b, da);
     return Node::op_add(std::move(left), std::move(right));
 }
 
 // F(u, 0)*du at the call `node`.
 template <class Node, class T = typename Node::number_type>
-T derivative_of_call(const Node& node, const T& u, const T& du) {
+T derivative_of_call(const Node& node, const T& u, const factor<T>& du) {
     const auto rule =
         entry_of_function(Node::left_derivative_table, node.token, derivative_not_found_message);
-    return rule(u, Node::zero_constant) * du;
+    return rule_product<Node>(rule, u, Node::zero_constant, du);
 }
+
+// A derivative that the walk hands on: `number` holds the value also where
+// `exact` is known.
+template <class T>
+struct held_derivative {
+    T number;
+    exact_value exact;
+
+    factor<T> view() const { return {number, exact}; }
+};
 
 // Follows evaluate_tree over one operand of the root and takes the
 // derivative step of every node it evaluates, keeping the derivatives of the
-// pending nodes on its own stack. The first failure of a step is kept, and
-// no step is taken after it.
+// pending nodes on its own stack: for each its kind, and the number where it
+// is not exact. The first failure of a step is kept, and no step is taken
+// after it.
 template <class Node>
 class derivative_observer {
 public:
@@ -69,16 +139,16 @@ public:
 
     void leaf(const Node& node) {
         if (failure_) return;
-        derivatives_.push_back(node.kind == 'v' && node.token == variable_ ? Node::one_constant
-                                                                            : Node::zero_constant);
+        exacts_.push_back(node.kind == 'v' && node.token == variable_ ? exact_value::one : exact_value::zero);
     }
 
     void operation(const Node& node, const number& a, const number& b) {
         if (failure_) return;
         try {
-            const number db = pop();
-            const number da = pop();
-            derivatives_.push_back(derivative_of_operation(node, a, da, b, db));
+            std::size_t held = numbers_.size();
+            const factor<number> db = top(exacts_.back(), held);
+            const factor<number> da = top(exacts_[exacts_.size() - 2], held);
+            replace(2, held, derivative_of_operation(node, a, da, b, db));
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -87,37 +157,50 @@ public:
     void call(const Node& node, const number& u) {
         if (failure_) return;
         try {
-            const number du = pop();
-            derivatives_.push_back(derivative_of_call(node, u, du));
+            std::size_t held = numbers_.size();
+            const factor<number> du = top(exacts_.back(), held);
+            replace(1, held, derivative_of_call(node, u, du));
         } catch (...) {
             failure_ = std::current_exception();
         }
     }
 
     // The derivative of the operand, or its first failure.
-    number result() {
+    held_derivative<number> result() {
         if (failure_) std::rethrow_exception(failure_);
-        return pop();
+        const exact_value exact = exacts_.back();
+        if (exact != exact_value::none) return {constant_of<Node>(exact), exact};
+        return {std::move(numbers_.back()), exact};
     }
 
 private:
-    number pop() {
-        number top = std::move(derivatives_.back());
-        derivatives_.pop_back();
-        return top;
+    // The derivative of kind `exact` below the `held` numbers still unread.
+    factor<number> top(exact_value exact, std::size_t& held) const {
+        if (exact != exact_value::none) return {constant_of<Node>(exact), exact};
+        return {numbers_[--held], exact};
+    }
+
+    // The `count` top derivatives, whose numbers begin at `held`, replaced by
+    // `derivative`.
+    void replace(std::size_t count, std::size_t held, number derivative) {
+        exacts_.resize(exacts_.size() - count);
+        while (numbers_.size() > held) numbers_.pop_back();
+        numbers_.push_back(std::move(derivative));
+        exacts_.push_back(exact_value::none);
     }
 
     const std::string& variable_;
-    std::vector<number> derivatives_;
+    std::vector<exact_value> exacts_;
+    std::vector<number> numbers_;
     std::exception_ptr failure_;
 };
 
 template <class Node, class T = typename Node::number_type>
-std::pair<T, T> value_and_derivative(const Node& operand, const std::string& variable,
-                                     const typename Node::variable_values& values) {
+std::pair<T, held_derivative<T>> value_and_derivative(const Node& operand, const std::string& variable,
+                                                      const typename Node::variable_values& values) {
     derivative_observer<Node> observer(variable);
     T value = evaluate_tree(operand, values, observer);
-    T derivative = observer.result();
+    held_derivative<T> derivative = observer.result();
     return {std::move(value), std::move(derivative)};
 }
 
@@ -136,9 +219,9 @@ T differentiate_tree(const Node& root, const std::string& variable,
     }
     if (!root.left) throw_function_not_found(root.token, derivative_not_found_message);
     const auto [a, da] = value_and_derivative(*root.left, variable, values);
-    if (!root.right) return derivative_of_call(root, a, da);
+    if (!root.right) return derivative_of_call(root, a, da.view());
     const auto [b, db] = value_and_derivative(*root.right, variable, values);
-    return derivative_of_operation(root, a, da, b, db);
+    return derivative_of_operation(root, a, da.view(), b, db.view());
 }
 
 }  // namespace ostrel
