@@ -7,6 +7,7 @@ import re
 import subprocess
 import sys
 import textwrap
+from fractions import Fraction
 
 import mpmath
 import pytest
@@ -114,6 +115,32 @@ def assert_within_last_digit(text, expected, digits):
 def part_bits(precision):
     """The bits of a binary part with `precision` decimal digits."""
     return precision * 1000 // 301 + (2 if precision * 1000 % 301 else 1)
+
+
+def limbs(precision):
+    """The eight-digit limbs that a real number of `precision` digits holds."""
+    return (precision + 7) // 8 + 3
+
+
+def nearest_on_grid(value, precision):
+    """`value` (a Fraction) rounded to nearest, ties to even, on the real number's grid: every
+    limb, the leading limb (the digits of the decimal order modulo eight) not zero."""
+    if value == 0:
+        return value
+    magnitude = abs(value)
+    order = len(str(magnitude.numerator // magnitude.denominator)) - 1 if magnitude >= 1 else \
+        -len(str(magnitude.denominator // magnitude.numerator))
+    while Fraction(10) ** order > magnitude:
+        order -= 1
+    while Fraction(10) ** (order + 1) <= magnitude:
+        order += 1
+    unit = Fraction(10) ** (8 * (order // 8) - 8 * (limbs(precision) - 1))
+    steps = magnitude / unit
+    whole = steps.numerator // steps.denominator
+    rest = steps - whole
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
+        whole += 1
+    return (whole * unit) * (1 if value > 0 else -1)
 
 
 def exact_text(value, digits):

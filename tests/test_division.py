@@ -7,36 +7,10 @@ from fractions import Fraction
 
 import pytest
 
-from conftest import PRECISIONS
+from conftest import PRECISIONS, limbs, nearest_on_grid
 from ostrel import Ostrel
 
 LIMB = 10 ** 8
-
-
-def limbs(precision):
-    """The eight-digit limbs that a number of `precision` digits holds."""
-    return (precision + 7) // 8 + 3
-
-
-def nearest_on_grid(value, precision):
-    """`value` rounded to nearest, ties to even, on the number's grid: every limb, the leading
-    limb (the digits of the decimal order modulo eight) not zero."""
-    if value == 0:
-        return value
-    magnitude = abs(value)
-    order = len(str(magnitude.numerator // magnitude.denominator)) - 1 if magnitude >= 1 else \
-        -len(str(magnitude.denominator // magnitude.numerator))
-    while Fraction(10) ** order > magnitude:
-        order -= 1
-    while Fraction(10) ** (order + 1) <= magnitude:
-        order += 1
-    unit = Fraction(10) ** (8 * (order // 8) - 8 * (limbs(precision) - 1))
-    steps = magnitude / unit
-    whole = steps.numerator // steps.denominator
-    rest = steps - whole
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
-        whole += 1
-    return (whole * unit) * (1 if value > 0 else -1)
 
 
 def every_digit(text):

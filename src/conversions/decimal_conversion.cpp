@@ -1,5 +1,6 @@
 #include "decimal_conversion.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostrel {
@@ -37,12 +38,14 @@ decimal_conversion::decimal_conversion() {
     mpz_init(mantissa_);
     mpz_init(divisor_);
     mpz_init(remainder_);
+    mpz_init(margin_);
 }
 
 decimal_conversion::~decimal_conversion() {
     mpz_clear(mantissa_);
     mpz_clear(divisor_);
     mpz_clear(remainder_);
+    mpz_clear(margin_);
 }
 
 int decimal_conversion::read(mpfr_ptr x, const char* digits, long long exponent) {
@@ -56,12 +59,15 @@ fraction_part decimal_conversion::scale(long long fives, long long twos) {
         mpz_mul(mantissa_, mantissa_, round_power_.get(static_cast<unsigned long>(fives)));
         if (twos >= 0) {
             mpz_mul_2exp(mantissa_, mantissa_, static_cast<mp_bitcnt_t>(twos));
+            mpz_set_ui(remainder_, 0);
             return fraction_part::below_half;
         }
         // A division by 2^k: the bits shifted out are the fraction.
         const auto k = static_cast<mp_bitcnt_t>(-twos);
         const bool half_bit = mpz_tstbit(mantissa_, k - 1) != 0;
         const bool bits_below_half = half_bit && mpz_scan1(mantissa_, 0) < k - 1;
+        mpz_tdiv_r_2exp(remainder_, mantissa_, k);
+        mpz_mul_2exp(remainder_, remainder_, 1);
         mpz_tdiv_q_2exp(mantissa_, mantissa_, k);
         if (!half_bit) return fraction_part::below_half;
         return bits_below_half ? fraction_part::above_half : fraction_part::half;
@@ -80,6 +86,35 @@ fraction_part decimal_conversion::scale(long long fives, long long twos) {
     return against_half == 0 ? fraction_part::half : fraction_part::above_half;
 }
 
+bool decimal_conversion::fraction_clear_of_half(long long fives, long long twos, long long error_exponent) {
+    // With the fraction R / D (remainder_ holds 2R) and the error
+    // 2^e 10^s in the scaled unit: |2R - D| > 2^(e + s + 1) 5^s D.
+    if (fives >= 0) {
+        const long long k = twos < 0 ? -twos : 0;  // D = 2^k
+        mpz_set_ui(margin_, 0);
+        mpz_setbit(margin_, static_cast<mp_bitcnt_t>(k));
+        mpz_sub(margin_, remainder_, margin_);
+        mpz_abs(margin_, margin_);
+        const long long shift = error_exponent + fives + 1 + k;
+        mpz_srcptr five_power = round_power_.get(static_cast<unsigned long>(fives));
+        if (shift >= 0) {
+            mpz_mul_2exp(divisor_, five_power, static_cast<mp_bitcnt_t>(shift));
+            return mpz_cmp(margin_, divisor_) > 0;
+        }
+        mpz_mul_2exp(margin_, margin_, static_cast<mp_bitcnt_t>(-shift));
+        return mpz_cmp(margin_, five_power) > 0;
+    }
+    // D = 5^-s 2^j: the bound is 2^(e + s + 1 + j).
+    mpz_sub(margin_, remainder_, divisor_);
+    mpz_abs(margin_, margin_);
+    if (mpz_sgn(margin_) == 0) return false;
+    const long long shift = error_exponent + fives + 1 + (twos < 0 ? -twos : 0);
+    if (shift < 0) return true;
+    const auto bits = static_cast<long long>(mpz_sizeinbase(margin_, 2));
+    if (bits != shift + 1) return bits > shift + 1;
+    return mpz_scan1(margin_, 0) < static_cast<mp_bitcnt_t>(shift);  // above 2^shift, not equal
+}
+
 namespace {
 
 // The decimal digits of a non-negative integer; returns how many.
@@ -92,17 +127,24 @@ std::size_t write_digits(mpz_srcptr number, Buffer& digits) {
 
 }  // namespace
 
-std::size_t decimal_conversion::round(mpfr_srcptr y, long long order, std::size_t count,
-                                      std::vector<char>& digits) {
+grid_rounding decimal_conversion::round(mpfr_srcptr y, long long order, std::size_t count, bool exact,
+                                        long long error_exponent, std::vector<char>& digits) {
     // |y| = m 2^f, so |y| 10^s = m 5^s 2^(f+s); to nearest, ties to even.
     const long long s = static_cast<long long>(count) - 1 - order;
     const long long f = mpfr_get_z_2exp(mantissa_, y);
     mpz_abs(mantissa_, mantissa_);
     const fraction_part rest = scale(s, f + s);
-    if (rest == fraction_part::above_half || (rest == fraction_part::half && mpz_odd_p(mantissa_))) {
-        mpz_add_ui(mantissa_, mantissa_, 1);
+    if (!exact && !fraction_clear_of_half(s, f + s, error_exponent)) {
+        return {write_digits(mantissa_, digits), 0, false};
     }
-    return write_digits(mantissa_, digits);
+    const bool up = rest == fraction_part::above_half || (rest == fraction_part::half && mpz_odd_p(mantissa_));
+    if (up) mpz_add_ui(mantissa_, mantissa_, 1);
+    const std::size_t length = write_digits(mantissa_, digits);
+    // Q + 1 has a digit more than Q where it is a power of ten.
+    const bool carried = up && digits[0] == '1' &&
+                         std::all_of(digits.begin() + 1, digits.begin() + static_cast<std::ptrdiff_t>(length),
+                                     [](char c) { return c == '0'; });
+    return {carried ? length - 1 : length, length, true};
 }
 
 fraction_part decimal_conversion::truncated_digits(const void* limbs, std::size_t count,

@@ -44,6 +44,17 @@ private:
 // How the fraction that an integer quotient drops compares with one half.
 enum class fraction_part { below_half, half, above_half };
 
+// A rounding onto the decimal grid (decimal_conversion::round): how many
+// digits the integer part has, and, where the rounding is certain, how many
+// the rounded integer has (one more where it carried to a power of ten). The
+// digits written are the rounded integer's, or the integer part's where the
+// rounding is not certain.
+struct grid_rounding {
+    std::size_t floor_length;
+    std::size_t length;
+    bool certain;
+};
+
 class decimal_conversion {
 public:
     decimal_conversion();
@@ -56,12 +67,13 @@ public:
     // precision; returns the ternary value, zero when x is exact.
     int read(mpfr_ptr x, const char* digits, long long exponent);
 
-    // Writes the digits of round(|y| * 10^(count - 1 - order)) into `digits`
-    // and returns how many there are: `count` when `order` is the decimal order
-    // of magnitude of y, one more or one fewer when it is one off, and
-    // count + 1 with the digits of 10^count when |y| rounds up to the next power.
-    // y is finite and not zero.
-    std::size_t round(mpfr_srcptr y, long long order, std::size_t count, std::vector<char>& digits);
+    // Rounds |y| * 10^(count - 1 - order) to an integer, to nearest with
+    // ties to even, and writes its digits into `digits` where the rounding is
+    // certain: where y is `exact`, or where every value within
+    // 2^error_exponent of y rounds to the same integer. y is finite and not
+    // zero.
+    grid_rounding round(mpfr_srcptr y, long long order, std::size_t count, bool exact, long long error_exponent,
+                        std::vector<char>& digits);
 
     // Writes into `digits` the integer part of m * 5^fives * 2^twos, where m
     // is the unsigned integer of `count` limbs of `limb_size` bytes, least
@@ -74,9 +86,14 @@ private:
     // Replaces the mantissa by the integer part of mantissa * 5^fives * 2^twos.
     fraction_part scale(long long fives, long long twos);
 
+    // After scale: whether the fraction that it dropped lies farther from one
+    // half than 2^error_exponent * 10^fives (in the scaled unit).
+    bool fraction_clear_of_half(long long fives, long long twos, long long error_exponent);
+
     mpz_t mantissa_;
     mpz_t divisor_;
-    mpz_t remainder_;
+    mpz_t remainder_;  // after scale: the fraction times the divisor (1, 2^k or divisor_)
+    mpz_t margin_;
     exact_decimal reading_;
     cached_power round_power_{5};
 };

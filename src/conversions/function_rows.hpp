@@ -2,7 +2,8 @@
 // entries (eval_real/real_functions.hpp, mpfr_real.cpp) and the complex
 // entries (eval_complex/treecalc_complex_impl.hpp) know of it: its MPFR and
 // MPC kernels, how far it amplifies the rounding of its argument, the
-// arguments it refuses or declines, and how its complex argument's zero parts
+// arguments it refuses or declines, the number library's real values where
+// MPFR declines, and how its complex argument's zero parts
 // are read. A row is made by make_row, which takes every field, so a row
 // without one does not compile; the table has a row for every function, in
 // the order of elementary_function.
@@ -43,6 +44,27 @@ using amplification_bound = mpfr_exp_t (*)(mpfr_srcptr x, mpfr_srcptr y, mpfr_pt
 // before any work: the precision that the argument gets from the start.
 using known_amplification_bound = mpfr_exp_t (*)(mpfr_exp_t argument_exponent);
 
+// The number library's value of a circular function or its inverse at an
+// argument that MPFR leaves to it (eval_real/circular_special_values.hpp).
+enum class special_value {
+    ordinary,        // MPFR answers the argument
+    argument,        // x itself, its sign and NaN kept
+    not_a_number,    // a quiet NaN
+    positive_zero,   // +0 whatever the sign of x (the library's tan is sin/cos)
+    one,
+    half_pi,
+    signed_half_pi,  // pi/2 with the sign of x
+    pi_or_zero,      // pi for -1, 0 for 1
+};
+
+// The library's values of one function at a NaN, an infinity, a zero, an
+// argument beyond [-1, 1] and at +-1.
+struct special_values {
+    special_value nan, infinity, zero, beyond_one, at_one;
+};
+inline constexpr special_value ordinary = special_value::ordinary;
+inline constexpr special_values library_special_values{ordinary, ordinary, ordinary, ordinary, ordinary};
+
 struct function_row {
     elementary_function function;
     const char* name;
@@ -57,6 +79,7 @@ struct function_row {
     mpfr_exp_t declined_exponent;
     bool computes_zero;      // f(0) is not exact and goes to MPFR
     bool exact_zero_result;  // a result of +0 is exact and written at once
+    special_values real_special_values;  // library_special_values: the library's own function
     mpc_kernel mpc_entry;
     mpc_bounds complex_bounds;
     zero_sign_rule zero_rule;
@@ -67,10 +90,11 @@ constexpr function_row make_row(elementary_function function, const char* name, 
                                 series_kernel series, amplification_bound amplification,
                                 known_amplification_bound known_amplification, long long refused_order,
                                 mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
-                                mpc_kernel mpc_entry, mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
+                                special_values real_special_values, mpc_kernel mpc_entry,
+                                mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
     return {function,      name,          mpfr_entry,    series,    amplification,  known_amplification,
-            refused_order, declined_exponent, computes_zero, exact_zero_result, mpc_entry, complex_bounds,
-            zero_rule};
+            refused_order, declined_exponent, computes_zero, exact_zero_result, real_special_values,
+            mpc_entry,     complex_bounds, zero_rule};
 }
 
 // sin, cos and tan take real arguments below 10^max_reduction_order in
@@ -124,31 +148,49 @@ namespace rows {
 namespace a = amplification;
 using f = elementary_function;
 using z = zero_sign_rule;
+using v = special_value;
 
 // sin, cos, tan and exp have closed forms in MPFR for complex arguments
 // (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp); the
 // arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
 inline constexpr function_row table[] = {
     //       function name    MPFR        series       amplification           before any work
-    //       refused_order        declined_exponent          zero   exact 0  MPC              bounds              zeros
+    //       refused_order        declined_exponent          zero   exact 0
+    //       special values: at NaN, infinity, zero, beyond [-1, 1], +-1
+    //       MPC              bounds              zeros
     make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     a::argument_over_result, a::argument_known,
-             max_reduction_order, any_exponent,              false, false,   complex_sine,    circular_bounds,    z::as_given),
+             max_reduction_order, any_exponent,              false, false,
+             {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
+             complex_sine,    circular_bounds,    z::as_given),
     make_row(f::asin, "asin", mpfr_asin, series_asin, a::arc_sine,             a::none_known,
-             any_order,           any_exponent,              false, false,   complex_arcsine, unbounded_bounds,   z::arcsine),
+             any_order,           any_exponent,              false, false,
+             {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
+             complex_arcsine, unbounded_bounds,   z::arcsine),
     make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     a::argument_over_result, a::argument_known,
-             max_reduction_order, any_exponent,              false, false,   complex_cosine,  circular_bounds,    z::as_given),
+             max_reduction_order, any_exponent,              false, false,
+             {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
+             complex_cosine,  circular_bounds,    z::as_given),
     make_row(f::acos, "acos", mpfr_acos, series_acos, a::arc_cosine,           a::none_known,
-             any_order,           any_exponent,              true,  false,   complex_arccosine, unbounded_bounds, z::arcsine),
+             any_order,           any_exponent,              true,  false,
+             {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
+             complex_arccosine, unbounded_bounds, z::arcsine),
     make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     a::tangent,              a::argument_known,
-             max_reduction_order, any_exponent,              false, false,   complex_tangent, circular_bounds,    z::as_given),
+             max_reduction_order, any_exponent,              false, false,
+             {v::not_a_number, v::not_a_number, v::positive_zero, ordinary, ordinary},
+             complex_tangent, circular_bounds,    z::as_given),
     make_row(f::atan, "atan", mpfr_atan, series_atan, a::none,                 a::none_known,
-             any_order,           any_exponent,              false, false,   complex_arctangent, arctangent_bounds,  z::atan),
+             any_order,           any_exponent,              false, false,
+             {v::argument, v::signed_half_pi, v::argument, ordinary, ordinary},
+             complex_arctangent, arctangent_bounds,  z::atan),
     make_row(f::log,  "log",  mpfr_log,  nullptr,     a::inverse_result,       a::none_known,
-             any_order,           any_exponent,              false, true,    mpc_log,         unbounded_bounds,   z::log),
+             any_order,           any_exponent,              false, true,    library_special_values,
+             mpc_log,         unbounded_bounds,   z::log),
     make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     a::argument,             a::argument_known,
-             any_order,           max_exp_argument_exponent + 1, false, false, complex_exponential, exponential_bounds, z::exp),
+             any_order,           max_exp_argument_exponent + 1, false, false, library_special_values,
+             complex_exponential, exponential_bounds, z::exp),
     make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     a::none,                 a::none_known,
-             any_order,           any_exponent,              false, false,   mpc_sqrt,        unbounded_bounds,   z::sqrt),
+             any_order,           any_exponent,              false, false,   library_special_values,
+             mpc_sqrt,        unbounded_bounds,   z::sqrt),
 };
 
 constexpr bool in_order() {

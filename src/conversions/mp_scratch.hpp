@@ -45,14 +45,18 @@ public:
 
     // The real elementary functions and powers (eval_real/mpfr_real.cpp).
     struct real_state {
-        mpfr_variables<4> variables;
+        mpfr_variables<6> variables;
         exact_decimal argument;  // the base, for a power
         exact_decimal exponent;
         std::string argument_text;  // the same, spelled for MPFR's reader where it serves
         std::string exponent_text;
         std::string limb_digits;  // the limbs of a long number, on their way into GMP
         mpz_variables<1> integer;
+        mpz_variables<6> midpoint;  // whether a power is exactly halfway (eval_real/exact_power.cpp)
+        mpz_variables<3> midpoint_operands;  // its base, exponent and doubled midpoint
         std::vector<char> digits;  // of a result, on its way into the decimal type
+        std::vector<char> low_digits;   // of the ends of a result's error interval, where MPFR
+        std::vector<char> high_digits;  // converts it (orders far beyond the digits)
         decimal_conversion conversion;
         mpfr_variables<8> arcs;  // the series of the arc functions (eval_real/arc_tangent.hpp)
     } real;

@@ -119,9 +119,10 @@ long long add_magnitudes(const aligned_operands& at, long long exponent) {
 }
 
 // The kind of a sum of exponent `exponent` in the limbs of `sum`, written
-// there where it is finite.
+// there where it is finite: above 10^bound an infinity, below 10^-bound 0.
 inline rounded_kind finish_sum(const decimal_fields& sum, long long exponent) {
     if (beyond_range(sum, exponent)) return rounded_kind::overflow;
+    if (exponent < -static_cast<long long>(sum.exponent_bound)) return rounded_kind::zero;  // a difference that cancels
     *sum.exponent = static_cast<std::int32_t>(exponent);
     return rounded_kind::finite;
 }

@@ -92,7 +92,10 @@ T correctly_rounded_sum(const T& left, T& right, bool subtract) {
             }
             return sum;
         }
-        if (limbs_above >= count && add_below_last_limb(sum_fields, right_fields.limbs, limbs_above, like_signs)) {
+        // At the largest exponent a unit more in the last limb is beyond the
+        // range: the general path tells.
+        if (limbs_above >= count && (limbs_above > count + 1 || *sum_fields.exponent < sum_fields.exponent_bound) &&
+            add_below_last_limb(sum_fields, right_fields.limbs, limbs_above, like_signs)) {
             return sum;
         }
         // Operands count + 2 or more limbs apart, the larger on the right:

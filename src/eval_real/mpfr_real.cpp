@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -13,36 +14,44 @@
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpfr_session.hpp"
+#include "exact_power.hpp"
 
 namespace ostrel {
 
 namespace {
 
-// Bits beyond the decimal type's digits: the binary result is rounded once
-// more, into decimal, and these keep that rounding right but for ties far
-// below the last digit.
+// Bits beyond the decimal type's digits in the first round: the interval
+// that holds the result then rounds one way but where it lies within about
+// 2^-24 units of a midpoint of the grid, and only those take another round.
 constexpr mpfr_prec_t guard_bits = 24;
 
 // Bits beyond the digits of the result that an inexact argument gets from the
-// start, so that the common arguments need no second round.
+// start, so that the common arguments need no second reading.
 constexpr mpfr_prec_t argument_slack_bits = 16;
 
-// Rounds of raising the argument's precision before the result is taken.
+// Readings of the argument at more bits within one round.
 constexpr int max_refinements = 8;
 
-constexpr double log10_of_2 = 0.30102999566398120;
 constexpr double log2_of_10 = 3.32192809488736235;
 
 using workspace = mp_scratch::real_state;
 
-enum : int { argument_slot, result_slot, exponent_slot, distance_slot };
+enum : int { argument_slot, result_slot, exponent_slot, distance_slot, low_slot, high_slot };
 
 mpfr_prec_t target_bits(const decimal_fields& x) {
     return static_cast<mpfr_prec_t>(std::ceil(8.0 * x.count * log2_of_10)) + guard_bits;
 }
 
+// A precision so far beyond the digits that no result of these functions
+// lies that close to a midpoint unless it is one, which only a power can be
+// (exact_power.hpp): there the value itself is rounded.
+mpfr_prec_t last_bits(mpfr_prec_t target) { return 16 * target + 4096; }
+
+// The next round's precision.
+mpfr_prec_t raised(mpfr_prec_t bits) { return bits + std::max<mpfr_prec_t>(bits / 2, 64); }
+
 // Powers of ten so far beyond the digit count that their powers of five
-// would be larger than the number itself are left to MPFR's own reader.
+// would be larger than the number itself are left to MPFR's own conversions.
 bool is_extreme_exponent(long long exponent, std::size_t digit_count) {
     const long long bound = 4 * static_cast<long long>(digit_count) + 1024;
     return exponent > bound || exponent < -bound;
@@ -52,6 +61,15 @@ std::size_t digit_count(std::uint32_t limb) {
     std::size_t count = 1;
     for (; limb >= 10; limb /= 10) ++count;
     return count;
+}
+
+// The integer of the digits of |x| (trailing zero limbs left out) into
+// `integer`, and the power of ten that it stands at.
+decimal_value integer_of(const decimal_fields& x, mpz_ptr integer, workspace& work) {
+    int last = x.count - 1;
+    while (last > 0 && x.limbs[last] == 0) --last;
+    integer_of_limbs(integer, x.limbs, last + 1, work.limb_digits);
+    return {integer, static_cast<long long>(*x.exponent) - 8LL * last};
 }
 
 // A decimal operand as the integer of its digits and a power of ten, taken
@@ -64,21 +82,16 @@ struct decimal_operand {
     bool extreme = false;
 };
 
-// Holds x in `operand`, or |x| where `with_sign` is false. Trailing zero
-// limbs are left out.
+// Holds x in `operand`, or |x| where `with_sign` is false.
 void hold_decimal(decimal_operand& operand, const decimal_fields& x, bool with_sign, workspace& work) {
-    int last = x.count - 1;
-    while (last > 0 && x.limbs[last] == 0) --last;
     mpz_ptr integer = work.integer[0];
-    integer_of_limbs(integer, x.limbs, last + 1, work.limb_digits);
+    const decimal_value value = integer_of(x, integer, work);
     const bool negative = with_sign && *x.negative;
     if (negative) mpz_neg(integer, integer);
-    const long long exponent = static_cast<long long>(*x.exponent) - 8LL * last;
-    const std::size_t digits =
-        (negative ? 1 : 0) + digit_count(x.limbs[0]) + static_cast<std::size_t>(limb_digits) * static_cast<std::size_t>(last);
-    operand.extreme = is_extreme_exponent(exponent, digits);
+    const std::size_t digits = (negative ? 1 : 0) + mpz_sizeinbase(integer, 10);
+    operand.extreme = is_extreme_exponent(value.exponent, digits);
     if (!operand.extreme) {
-        operand.exact.set(integer, exponent);
+        operand.exact.set(integer, value.exponent);
         return;
     }
     std::string& spelled = operand.spelled;
@@ -86,7 +99,7 @@ void hold_decimal(decimal_operand& operand, const decimal_fields& x, bool with_s
     mpz_get_str(&spelled[0], 10, integer);
     spelled.resize(std::strlen(spelled.c_str()));
     spelled += 'e';
-    spelled += std::to_string(exponent);
+    spelled += std::to_string(value.exponent);
 }
 
 // Reads the operand into `v` at its precision; returns MPFR's ternary value,
@@ -97,90 +110,132 @@ int read_decimal(mpfr_ptr v, decimal_operand& operand) {
     return mpfr_strtofr(v, operand.spelled.c_str(), &end, 10, MPFR_RNDN);
 }
 
-long long floor_div8(long long n) { return n >= 0 ? n / 8 : -((-n + 7) / 8); }
+long long floor_div(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+long long floor_div8(long long n) { return floor_div(n, 8); }
 
 bool is_power_of_ten(const char* digits, std::size_t count) {
     return digits[0] == '1' && std::all_of(digits + 1, digits + count, [](char c) { return c == '0'; });
 }
 
-// The digits of |y| rounded to `count` significant digits at decimal order
-// `order` (see decimal_conversion::round); orders far from the digit count
-// are left to MPFR's own conversion.
-std::size_t rounded_digits(mpfr_srcptr y, long long order, std::size_t count, workspace& work) {
-    if (!is_extreme_exponent(order, count)) return work.conversion.round(y, order, count, work.digits);
-    work.digits.resize(count + 2);
-    mpfr_exp_t decimal_exponent = 0;
-    mpfr_get_str(work.digits.data(), &decimal_exponent, 10, count, y, MPFR_RNDN);
-    if (mpfr_signbit(y)) work.digits.erase(work.digits.begin());
-    const long long actual = static_cast<long long>(decimal_exponent) - 1;
-    if (actual == order) return count;
-    if (actual > order) {  // the digits of 10^count when they are a power of ten
-        if (!is_power_of_ten(work.digits.data(), count)) return count + 1;
-        work.digits.insert(work.digits.begin() + static_cast<std::ptrdiff_t>(count), '0');
-        return count + 1;
-    }
-    return count - 1;
+// Where a binary result lies: exactly, or within 2^exponent of it.
+struct result_error {
+    bool exact;
+    long long exponent;
+};
+
+// The decimal order of |y| or one more: 2^(e-1) <= |y| < 2^e, and
+// floor((e - 1) log10 2) by integers (log10 2 to 2^-32). The digits then tell.
+long long order_estimate(mpfr_srcptr y) {
+    constexpr long long log10_of_2_scaled = 1292913986;
+    return floor_div((static_cast<long long>(mpfr_get_exp(y)) - 1) * log10_of_2_scaled, 1LL << 32);
 }
 
-// How a binary result went into the decimal type.
-enum class decimal_write { written, too_large, too_small, failed };
+// Whether 2^error_exponent < 10^unit_order / 2, from a lower bound on
+// unit_order log2 10.
+bool below_half_unit(long long error_exponent, long long unit_order) {
+    const long long bits = floor_div(unit_order * (unit_order >= 0 ? 3321928 : 3321929), 1000000);
+    return error_exponent + 2 <= bits;
+}
+
+// decimal_conversion::round by MPFR's conversions, for orders far from the
+// digit count: the integer part's digits by truncation, and the rounding
+// certain where both ends of the error interval round alike.
+grid_rounding extreme_rounding(mpfr_srcptr y, long long order, std::size_t count, const result_error& error,
+                               workspace& work) {
+    const mpfr_prec_t bits =
+        error.exact ? mpfr_get_prec(y)
+                    : std::max<mpfr_prec_t>(mpfr_get_prec(y), mpfr_get_exp(y) - static_cast<mpfr_prec_t>(error.exponent) + 1) + 2;
+    mpfr_ptr high = work.variables.at(high_slot, bits);
+    mpfr_abs(high, y, MPFR_RNDN);
+    work.digits.resize(count + 2);
+    mpfr_exp_t decimal_exponent = 0;
+    mpfr_get_str(work.digits.data(), &decimal_exponent, 10, count, high, MPFR_RNDZ);
+    const long long floor_length = static_cast<long long>(decimal_exponent) - 1 - order + static_cast<long long>(count);
+    if (floor_length != static_cast<long long>(count)) return {static_cast<std::size_t>(floor_length), 0, false};
+
+    mpfr_exp_t high_exponent = 0;
+    work.high_digits.resize(count + 2);
+    if (error.exact) {
+        mpfr_get_str(work.high_digits.data(), &high_exponent, 10, count, high, MPFR_RNDN);
+    } else {
+        mpfr_ptr low = work.variables.at(low_slot, bits);
+        mpfr_ptr unit = work.variables.at(distance_slot, 2);
+        mpfr_set_ui_2exp(unit, 1, static_cast<mpfr_exp_t>(error.exponent), MPFR_RNDN);
+        mpfr_sub(low, high, unit, MPFR_RNDN);  // both exact at `bits`
+        mpfr_add(high, high, unit, MPFR_RNDN);
+        if (mpfr_sgn(low) <= 0) return {count, 0, false};
+        mpfr_exp_t low_exponent = 0;
+        work.low_digits.resize(count + 2);
+        mpfr_get_str(work.low_digits.data(), &low_exponent, 10, count, low, MPFR_RNDN);
+        mpfr_get_str(work.high_digits.data(), &high_exponent, 10, count, high, MPFR_RNDN);
+        if (low_exponent != high_exponent || !std::equal(work.low_digits.begin(), work.low_digits.begin() + static_cast<std::ptrdiff_t>(count), work.high_digits.begin())) {
+            return {count, 0, false};
+        }
+    }
+    std::copy(work.high_digits.begin(), work.high_digits.begin() + static_cast<std::ptrdiff_t>(count), work.digits.begin());
+    if (static_cast<long long>(high_exponent) - 1 == order) return {count, count, true};
+    work.digits[count] = '0';  // rounded up to 10^(order + 1)
+    return {count, count + 1, true};
+}
+
+grid_rounding rounded_digits(mpfr_srcptr y, long long order, std::size_t count, const result_error& error,
+                             workspace& work) {
+    if (is_extreme_exponent(order, count)) return extreme_rounding(y, order, count, error, work);
+    return work.conversion.round(y, order, count, error.exact, error.exponent, work.digits);
+}
 
 // Digits in the leading limb of a decimal number of order of magnitude `order`.
 std::size_t leading_digits(long long order) { return static_cast<std::size_t>(order - 8 * floor_div8(order)) + 1; }
 
-// Rounds the finite, non-zero `y` once into the decimal number behind `x`: as
-// many digits as its limbs hold, the leading limb holding the digits of the
-// order of magnitude modulo 8. Leaves `x` unchanged unless it writes it.
-decimal_write write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& work) {
-    // The decimal range ends near 2^(2^28) either way.
-    constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
-    if (mpfr_get_exp(y) > beyond_decimal_range) return decimal_write::too_large;
-    if (mpfr_get_exp(y) < -beyond_decimal_range) return decimal_write::too_small;
-    const std::size_t full_limbs_digits = 8 * static_cast<std::size_t>(x.count - 1);
-
-    long binary_exponent = 0;
-    const double mantissa = mpfr_get_d_2exp(&binary_exponent, y, MPFR_RNDN);
-    long long order = static_cast<long long>(std::floor(
-        std::log10(std::fabs(mantissa)) + static_cast<double>(binary_exponent) * log10_of_2));
-
-    std::size_t leading = 0;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 3) return decimal_write::failed;
-        leading = leading_digits(order);
-        const std::size_t count = leading + full_limbs_digits;
-        const std::size_t obtained = rounded_digits(y, order, count, work);
-        if (obtained == count) {
-            if (leading != 1 || !is_power_of_ten(work.digits.data(), count)) break;
-            // 10^order on the grid of its own limbs; a y just below it lies on
-            // the grid of order - 1, eight digits finer, where it may round to
-            // less than 10^order.
-            const std::size_t finer_count = leading_digits(order - 1) + full_limbs_digits;
-            if (rounded_digits(y, order - 1, finer_count, work) == finer_count) {
-                --order;
-                leading = leading_digits(order);
-                break;
-            }
-            work.digits.assign(count, '0');
-            work.digits[0] = '1';
-            break;
+// Rounds y, within `error` of the result, to the grid of a number of `limbs`
+// limbs: as many digits as they hold, the leading limb holding the digits of
+// the order of magnitude modulo 8. True where every value in the error
+// interval rounds alike: work.digits then holds the digits of the rounded
+// |y| (at least as many as its grid has) and `order` its order. False
+// otherwise: work.digits then holds the digits of the integer part on the
+// grid of `order`, the order of y.
+bool round_to_grid(mpfr_srcptr y, const result_error& error, int limbs, workspace& work, long long& order) {
+    const std::size_t full_limbs_digits = 8 * static_cast<std::size_t>(limbs - 1);
+    order = order_estimate(y);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::size_t count = leading_digits(order) + full_limbs_digits;
+        const grid_rounding rounding = rounded_digits(y, order, count, error, work);
+        // The integer part has a digit more or fewer where the order is one off.
+        const long long actual = order + static_cast<long long>(rounding.floor_length) - static_cast<long long>(count);
+        if (actual != order) {
+            order = actual;
+            continue;
         }
-        if (obtained == count + 1 && is_power_of_ten(work.digits.data(), obtained)) {
-            // Rounded up to a power of ten: its digits serve at any length.
+        if (!rounding.certain) return false;
+        if (rounding.length > count) {  // to 10^(order + 1), whose digits serve at any length
             ++order;
-            leading = leading_digits(order);
-            work.digits.resize(leading + full_limbs_digits + 1);
-            std::fill(work.digits.begin() + static_cast<std::ptrdiff_t>(obtained), work.digits.end(), '0');
-            break;
+            return true;
         }
-        order += obtained > count ? 1 : -1;  // the estimate of the order was one off
+        if (error.exact || order != 8 * floor_div8(order) || !is_power_of_ten(work.digits.data(), count)) return true;
+        // 10^order from a y at or above it: the values just below it lie on
+        // a grid eight digits finer, where the error must stay within half
+        // a unit as well.
+        return below_half_unit(error.exponent, order - 8 - static_cast<long long>(full_limbs_digits));
     }
+    return false;  // not reached: the second attempt has the order of y
+}
 
-    // The library's smallest number, 10^-exponent_bound, has the exponent of
-    // the bound itself.
+// How a binary result went into the decimal type.
+enum class decimal_write { written, too_large, too_small, uncertain };
+
+// The rounded digits in work.digits, of order of magnitude `order`, into the
+// decimal number behind `x`, where they are in its range: the largest finite
+// number is 10^bound, the smallest 10^-bound. Leaves `x` unchanged unless it
+// writes it.
+decimal_write store_digits(long long order, bool negative, const decimal_fields& x, workspace& work) {
+    const std::size_t leading = leading_digits(order);
     const long long exponent = order - static_cast<long long>(leading - 1);
-    if (exponent > x.exponent_bound) return decimal_write::too_large;
-    if (exponent < -static_cast<long long>(x.exponent_bound)) return decimal_write::too_small;
     const char* at = work.digits.data();
+    if (exponent > x.exponent_bound ||
+        (exponent == x.exponent_bound && !is_power_of_ten(at, leading + 8 * static_cast<std::size_t>(x.count - 1)))) {
+        return decimal_write::too_large;
+    }
+    if (exponent < -static_cast<long long>(x.exponent_bound)) return decimal_write::too_small;
     auto take = [&at](std::size_t length) {
         std::uint32_t limb = 0;
         for (std::size_t j = 0; j < length; ++j) limb = limb * 10 + static_cast<std::uint32_t>(*at++ - '0');
@@ -189,15 +244,29 @@ decimal_write write_decimal(mpfr_srcptr y, const decimal_fields& x, workspace& w
     x.limbs[0] = take(leading);
     for (int k = 1; k < x.count; ++k) x.limbs[k] = take(8);
     *x.exponent = static_cast<std::int32_t>(exponent);
-    *x.negative = mpfr_signbit(y) != 0;
+    *x.negative = negative;
     return decimal_write::written;
 }
 
+// Rounds the finite, non-zero `y`, within `error` of the result, into the
+// decimal number behind `x` where that rounding is certain.
+decimal_write write_decimal(mpfr_srcptr y, const result_error& error, const decimal_fields& x, workspace& work) {
+    // The decimal range ends near 2^(2^28) either way.
+    constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
+    if (mpfr_get_exp(y) > beyond_decimal_range) return decimal_write::too_large;
+    if (mpfr_get_exp(y) < -beyond_decimal_range) return decimal_write::too_small;
+    long long order = 0;
+    if (!round_to_grid(y, error, x.count, work, order)) return decimal_write::uncertain;
+    return store_digits(order, mpfr_signbit(y) != 0, x, work);
+}
+
 // f(x) into y at y's precision: the arcs by their series where it is the
-// faster, the rest by MPFR.
-void compute(const function_row& row, mpfr_ptr y, mpfr_srcptr x) {
-    if (row.series != nullptr && row.series(y, x, mpfr_get_prec(y))) return;
-    row.mpfr_entry(y, x, MPFR_RNDN);
+// faster, the rest by MPFR. Returns zero where y is exact; the error is
+// below 2^(EXP(y) - precision) either way (half a unit from MPFR, a few
+// units of eight more bits from the series).
+int compute(const function_row& row, mpfr_ptr y, mpfr_srcptr x) {
+    if (row.series != nullptr && row.series(y, x, mpfr_get_prec(y))) return 1;
+    return row.mpfr_entry(y, x, MPFR_RNDN);
 }
 
 bool is_regular(mpfr_srcptr v) { return mpfr_regular_p(v) != 0; }
@@ -235,9 +304,9 @@ void check_reduction_bound(const function_row& row, const decimal_fields& x) {
 }
 
 // b^(n/2) for an exact exponent n/2 with a small odd n, as sqrt(b)^n: far
-// cheaper than exp(e log b). The square root carries enough extra bits that
-// the power's amplification of its rounding stays below the guard bits.
-bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_variables<4>& variables) {
+// cheaper than exp(e log b). The square root carries 32 more bits, so that
+// with |n| <= 2^20 the result is within 2^(EXP - precision) of b^(n/2).
+bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_variables<6>& variables) {
     constexpr long max_numerator = 1L << 20;
     mpfr_ptr twice = variables.at(distance_slot, mpfr_get_prec(e) + 1);
     mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
@@ -297,19 +366,58 @@ range_place power_range(const decimal_fields& base, const decimal_fields& expone
     return range_place::unknown;
 }
 
-power_result outcome_of(decimal_write written, power_result overflow) {
+mpfr_result outcome_of(decimal_write written, mpfr_result overflow) {
     switch (written) {
-        case decimal_write::written: return power_result::written;
+        case decimal_write::written: return mpfr_result::written;
         case decimal_write::too_large: return overflow;
-        case decimal_write::too_small: return power_result::underflow;
-        case decimal_write::failed: break;
+        case decimal_write::too_small: return mpfr_result::underflow;
+        case decimal_write::uncertain: break;
     }
-    return power_result::declined;
+    return mpfr_result::declined;
+}
+
+mpfr_result overflow_of(mpfr_srcptr y) {
+    return mpfr_signbit(y) != 0 ? mpfr_result::negative_overflow : mpfr_result::overflow;
+}
+
+// The bits of n >= 0: n < 2^bit_length(n).
+mpfr_exp_t bit_length(unsigned long long n) {
+    mpfr_exp_t bits = 0;
+    for (; n != 0; n >>= 1) ++bits;
+    return bits;
+}
+
+// Where the Ziv loop of a power found the result within its error of a
+// midpoint of the grid: whether it is that midpoint exactly, and then the
+// even neighbour into work.digits, with `order` moved where it carries.
+bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent, int limbs, long long& order,
+                     workspace& work) {
+    const std::size_t count = leading_digits(order) + 8 * static_cast<std::size_t>(limbs - 1);
+    mpz_ptr base_integer = work.midpoint_operands[0];
+    mpz_ptr exponent_integer = work.midpoint_operands[1];
+    mpz_ptr twice = work.midpoint_operands[2];
+    const decimal_value base_value = integer_of(base, base_integer, work);
+    const decimal_value exponent_value = integer_of(exponent, exponent_integer, work);
+    if (*exponent.negative) mpz_neg(exponent_integer, exponent_integer);
+    if (exponent_value.exponent >= 0) return false;  // an integer exponent never gives a midpoint in range
+    work.digits[count] = '\0';
+    mpz_set_str(twice, work.digits.data(), 10);  // the integer part Q
+    mpz_mul_2exp(twice, twice, 1);
+    mpz_add_ui(twice, twice, 1);
+    const long long scale = order - static_cast<long long>(count) + 1;
+    if (!is_exact_power(base_value, exponent_value, twice, scale, work.midpoint)) return false;
+    // The even one of Q and Q + 1.
+    mpz_tdiv_q_2exp(twice, twice, 1);
+    if (mpz_odd_p(twice)) mpz_add_ui(twice, twice, 1);
+    work.digits.resize(mpz_sizeinbase(twice, 10) + 2);
+    mpz_get_str(work.digits.data(), 10, twice);
+    if (std::strlen(work.digits.data()) > count) ++order;
+    return true;
 }
 
 }  // namespace
 
-bool mpfr_evaluate(elementary_function f, decimal_fields x) {
+mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) {
     const function_row& row = row_of(f);
     check_reduction_bound(row, x);
     mpfr_session session;
@@ -321,100 +429,120 @@ bool mpfr_evaluate(elementary_function f, decimal_fields x) {
     mpfr_prec_t argument_bits = target;
     mpfr_ptr argument = work.variables.at(argument_slot, argument_bits);
     int inexact = read_decimal(argument, value);
-    if (mpfr_get_exp(argument) >= row.declined_exponent) return false;
+    if (mpfr_get_exp(argument) >= row.declined_exponent) return mpfr_result::declined;
     if (inexact != 0) {
         argument_bits = target + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
         argument = work.variables.at(argument_slot, argument_bits);
         inexact = read_decimal(argument, value);
     }
 
-    mpfr_ptr result = work.variables.at(result_slot, target);
+    // A Ziv loop: the result at `bits` with a bound on its error, rounded
+    // once the whole interval rounds alike, else again at more bits.
     mpfr_ptr distance = work.variables.at(distance_slot, 64);
-    for (int round = 0;; ++round) {
-        compute(row, result, argument);
-        if (is_exact_zero_result(row, result)) {
-            write_zero(x);
-            return true;
+    for (mpfr_prec_t bits = target;; bits = raised(bits)) {
+        mpfr_ptr result = work.variables.at(result_slot, bits);
+        for (int refinement = 0;; ++refinement) {
+            const int ternary = compute(row, result, argument);
+            if (is_exact_zero_result(row, result)) {
+                write_zero(x);
+                return mpfr_result::written;
+            }
+            if (!is_regular(result)) return mpfr_result::declined;
+            result_error error{inexact == 0 && ternary == 0, static_cast<long long>(mpfr_get_exp(result)) - bits};
+            if (inexact != 0) {
+                // The argument's rounding, amplified, stays below the result's.
+                const mpfr_exp_t amplification = amplification_of(row, argument, result, distance);
+                const mpfr_prec_t needed = bits + amplification;
+                if (needed > argument_bits && refinement < max_refinements) {
+                    argument_bits = std::max(needed, argument_bits + argument_bits / 4);
+                    argument = work.variables.at(argument_slot, argument_bits);
+                    inexact = read_decimal(argument, value);
+                    continue;
+                }
+                error.exponent = std::max<long long>(error.exponent, mpfr_get_exp(result) + amplification - argument_bits);
+            }
+            error.exponent += 1;  // the sum of the two
+            if (bits > last_bits(target)) error.exact = true;
+            const decimal_write written = write_decimal(result, error, x, work);
+            if (written != decimal_write::uncertain) return outcome_of(written, overflow_of(result));
+            break;
         }
-        if (!is_regular(result)) return false;
-        if (inexact == 0 || round == max_refinements) break;
-        const mpfr_prec_t needed = target + amplification_of(row, argument, result, distance);
-        if (needed <= argument_bits) break;
-        argument_bits = std::max(needed, argument_bits + argument_bits / 4);
-        argument = work.variables.at(argument_slot, argument_bits);
-        inexact = read_decimal(argument, value);
     }
-    return write_decimal(result, x, work) == decimal_write::written;
 }
 
-power_result mpfr_power(decimal_fields base, decimal_fields exponent) {
+mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent) {
     mpfr_session session;
     workspace& work = shared_scratch().real;
     const mpfr_prec_t target = target_bits(base);
 
-    mpfr_prec_t base_bits = target;
-    mpfr_prec_t exponent_bits = target;
     // A negative base comes with an integer exponent: |base|^exponent, signed.
     const bool negative = *base.negative && is_odd_integer(exponent);
     decimal_operand base_value{work.argument, work.argument_text};
     decimal_operand exponent_value{work.exponent, work.exponent_text};
     hold_decimal(base_value, base, false, work);
     hold_decimal(exponent_value, exponent, true, work);
-    const power_result overflow = negative ? power_result::negative_overflow : power_result::overflow;
+    const mpfr_result overflow = negative ? mpfr_result::negative_overflow : mpfr_result::overflow;
     switch (power_range(base, exponent, base_value, exponent_value, work)) {
         case range_place::above: return overflow;
-        case range_place::below: return power_result::underflow;
+        case range_place::below: return mpfr_result::underflow;
         case range_place::unknown: break;
     }
 
+    mpfr_prec_t base_bits = target;
+    mpfr_prec_t exponent_bits = target;
     mpfr_ptr b = work.variables.at(argument_slot, base_bits);
     mpfr_ptr e = work.variables.at(exponent_slot, exponent_bits);
     int base_inexact = read_decimal(b, base_value);
     int exponent_inexact = read_decimal(e, exponent_value);
-    if (base_inexact != 0) {
-        base_bits = target + argument_slack_bits + std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
-        b = work.variables.at(argument_slot, base_bits);
-        base_inexact = read_decimal(b, base_value);
-    }
     if (exponent_inexact != 0) {
         exponent_bits = target + argument_slack_bits;
         e = work.variables.at(exponent_slot, exponent_bits);
         exponent_inexact = read_decimal(e, exponent_value);
     }
+    // |e| < 2^e_bits: d(log y) = e d(log b) + (e log b) d(log e).
+    const mpfr_exp_t e_bits = std::max<mpfr_exp_t>(mpfr_get_exp(e), 0);
 
-    mpfr_ptr result = work.variables.at(result_slot, target);
-    if (exponent_inexact == 0 && half_integer_power(result, b, e, work.variables)) {
-        return outcome_of(write_decimal(result, base, work), overflow);
-    }
-    for (int round = 0;; ++round) {
-        mpfr_pow(result, b, e, MPFR_RNDN);
-        if (mpfr_inf_p(result)) return overflow;
-        if (mpfr_zero_p(result)) return power_result::underflow;
-        if (mpfr_nan_p(result)) return power_result::declined;
-        if (round == max_refinements) break;
-        // d(log y) = e d(log b) + (e log b) d(log e), and |e log b| = |log y|.
-        const mpfr_prec_t base_needed =
-            base_inexact == 0 ? 0 : target + std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
-        const mpfr_exp_t result_exponent = mpfr_get_exp(result);
-        const mpfr_prec_t exponent_needed =
-            exponent_inexact == 0
-                ? 0
-                : target + static_cast<mpfr_prec_t>(std::ceil(std::log2(
-                               std::fabs(static_cast<double>(result_exponent)) + 2.0))) + 1;
-        if (base_needed <= base_bits && exponent_needed <= exponent_bits) break;
-        if (base_needed > base_bits) {
+    for (mpfr_prec_t bits = target;; bits = raised(bits)) {
+        const mpfr_prec_t base_needed = bits + argument_slack_bits + e_bits + 1;
+        if (base_inexact != 0 && base_needed > base_bits) {
             base_bits = base_needed;
             b = work.variables.at(argument_slot, base_bits);
             base_inexact = read_decimal(b, base_value);
         }
-        if (exponent_needed > exponent_bits) {
+        mpfr_ptr result = work.variables.at(result_slot, bits);
+        int ternary = 1;
+        const bool half = exponent_inexact == 0 && half_integer_power(result, b, e, work.variables);
+        for (int refinement = 0; !half; ++refinement) {
+            ternary = mpfr_pow(result, b, e, MPFR_RNDN);
+            if (!is_regular(result) || refinement == max_refinements || exponent_inexact == 0) break;
+            const mpfr_prec_t exponent_needed =
+                bits + bit_length(static_cast<unsigned long long>(std::llabs(mpfr_get_exp(result))) + 1) + 1;
+            if (exponent_needed <= exponent_bits) break;
             exponent_bits = exponent_needed;
             e = work.variables.at(exponent_slot, exponent_bits);
             exponent_inexact = read_decimal(e, exponent_value);
         }
+        if (mpfr_inf_p(result)) return overflow;
+        if (mpfr_zero_p(result)) return mpfr_result::underflow;
+        if (mpfr_nan_p(result)) return mpfr_result::declined;
+
+        const long long y_exponent = mpfr_get_exp(result);
+        long long relative = -static_cast<long long>(bits);  // the result's own rounding
+        if (base_inexact != 0) relative = std::max<long long>(relative, e_bits + 1 - base_bits);
+        if (exponent_inexact != 0) {
+            const mpfr_exp_t log_bits = bit_length(static_cast<unsigned long long>(std::llabs(y_exponent)) + 1);
+            relative = std::max<long long>(relative, log_bits - exponent_bits);
+        }
+        result_error error{!half && ternary == 0 && base_inexact == 0 && exponent_inexact == 0, y_exponent + relative + 2};
+        if (bits > last_bits(target)) error.exact = true;
+        if (negative) mpfr_neg(result, result, MPFR_RNDN);
+        if (mpfr_get_exp(result) > (mpfr_exp_t{1} << 28)) return overflow;
+        if (mpfr_get_exp(result) < -(mpfr_exp_t{1} << 28)) return mpfr_result::underflow;
+        long long order = 0;
+        if (round_to_grid(result, error, base.count, work, order) || round_exact_tie(base, exponent, base.count, order, work)) {
+            return outcome_of(store_digits(order, negative, base, work), overflow);
+        }
     }
-    if (negative) mpfr_neg(result, result, MPFR_RNDN);
-    return outcome_of(write_decimal(result, base, work), overflow);
 }
 
 }  // namespace ostrel

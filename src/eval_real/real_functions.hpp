@@ -11,15 +11,32 @@
 
 namespace ostrel {
 
-// f(x) from MPFR where x is finite and not zero and MPFR's result is an
-// ordinary number of the decimal type; otherwise the library's own function,
-// whose special values (NaN, infinities, signed zeros, domain errors) stand.
-// The arc cosine of zero is pi/2, the one function of zero that is not exact
-// (computes_zero in its row).
+// The number that a result other than `declined` stands for: `written`
+// itself, an infinity of its sign or 0.
+template <class T>
+T value_of(mpfr_result result, T written) {
+    switch (result) {
+        case mpfr_result::overflow: return std::numeric_limits<T>::infinity();
+        case mpfr_result::negative_overflow: return -std::numeric_limits<T>::infinity();
+        case mpfr_result::underflow: return T(0);
+        case mpfr_result::written:
+        case mpfr_result::declined: break;
+    }
+    return written;
+}
+
+// f(x) from MPFR where x is finite and not zero: its correctly rounded value,
+// or beyond the decimal range an infinity or 0; otherwise the library's own
+// function, whose special values (NaN, infinities, signed zeros, domain
+// errors) stand. The arc cosine of zero is pi/2, the one function of zero
+// that is not exact (computes_zero in its row).
 template <class T, class LibraryFunction>
 T computed_by_mpfr(elementary_function f, T x, LibraryFunction library_function) {
     const bool regular = boost::multiprecision::isfinite(x) && (!x.is_zero() || row_of(f).computes_zero);
-    if (regular && mpfr_evaluate(f, decimal_fields_of(x))) return x;
+    if (regular) {
+        const mpfr_result result = mpfr_evaluate(f, decimal_fields_of(x));
+        if (result != mpfr_result::declined) return value_of(result, std::move(x));
+    }
     return library_function(x);
 }
 
@@ -52,13 +69,8 @@ bool is_mpfr_power(const T& base, const T& exponent, const T& one) {
 template <class T, class LibraryPower>
 T power_by_mpfr(T base, T exponent, const T& one, LibraryPower library_power) {
     if (is_mpfr_power(base, exponent, one)) {
-        switch (mpfr_power(decimal_fields_of(base), decimal_fields_of(exponent))) {
-            case power_result::written: return base;
-            case power_result::overflow: return std::numeric_limits<T>::infinity();
-            case power_result::negative_overflow: return -std::numeric_limits<T>::infinity();
-            case power_result::underflow: return T(0);
-            case power_result::declined: break;
-        }
+        const mpfr_result result = mpfr_power(decimal_fields_of(base), decimal_fields_of(exponent));
+        if (result != mpfr_result::declined) return value_of(result, std::move(base));
     }
     return library_power(base, exponent);
 }
