@@ -61,6 +61,11 @@ def product_text(x, y, precision):
     return Ostrel("x*y", precision).get({"x": x, "y": y}, 0)
 
 
+def exact_held(text, precision):
+    """The number that a text is read as, as a text: cut to the digits the number holds."""
+    return Ostrel("x", precision).get({"x": text}, 0)
+
+
 def full_operand(rng, precision, lead=8):
     """Random digits that fill every limb: `lead` digits before the point (the leading limb)."""
     count = lead + 8 * (limbs(precision) - 1)
@@ -117,11 +122,6 @@ def test_at_and_just_below_powers_of_ten(precision, residue):
                      (below, "1.0000001"), (below_short, below_short)]:
             assert exact(product_text(x, y, precision)) == cut_product(
                 exact_held(x, precision), exact_held(y, precision), precision), (x, y)
-
-
-def exact_held(text, precision):
-    """The number that a text is read as, as a text: cut to the digits the number holds."""
-    return Ostrel("x", precision).get({"x": text}, 0)
 
 
 @pytest.mark.parametrize("precision", [16, 64, 1024, 8192])

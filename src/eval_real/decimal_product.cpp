@@ -20,15 +20,25 @@ namespace {
 constexpr std::uint64_t max_coefficient_count = UINT64_MAX / (std::uint64_t{limb_base} * (limb_base - 1));
 constexpr bool words_hold_coefficients = GMP_NUMB_BITS == 64 && GMP_NAIL_BITS == 0;
 
-// The limbs of x up to its last non-zero one, a word each, the least
-// significant first; returns how many.
-int pack_limbs(const decimal_fields& x, std::vector<mp_limb_t>& words) {
+// The limbs of x up to its last non-zero one.
+int used_limbs(const decimal_fields& x) {
     int used = x.count;
     while (x.limbs[used - 1] == 0) --used;  // the leading limb is not zero
+    return used;
+}
+
+// Below min_limbs_for_gmp_product, whether GMP is the faster for factors of
+// these limbs in use: where their product has at most a quarter of the
+// library's count^2 limb products.
+bool gmp_is_faster(int count, int left_used, int right_used) {
+    return count >= min_limbs_for_gmp_product || 4 * left_used * right_used <= count * count;
+}
+
+// The `used` leading limbs of x, a word each, the least significant first.
+void pack_limbs(const decimal_fields& x, int used, std::vector<mp_limb_t>& words) {
     const auto size = static_cast<std::size_t>(used);
     if (words.size() < size) words.resize(size);
     std::reverse_copy(x.limbs, x.limbs + used, words.begin());
-    return used;
 }
 
 // product = left * right, `left_used` and `right_used` words, into
@@ -59,9 +69,13 @@ bool multiply_decimal(const decimal_fields& left, const decimal_fields& right) {
         return false;
     }
 
+    const int left_used = used_limbs(left);
+    const int right_used = used_limbs(right);
+    if (!gmp_is_faster(count, left_used, right_used)) return false;
+
     auto& work = shared_scratch().product;
-    const int left_used = pack_limbs(left, work.left);
-    const int right_used = pack_limbs(right, work.right);
+    pack_limbs(left, left_used, work.left);
+    pack_limbs(right, right_used, work.right);
     const int used = left_used + right_used;
     if (work.product.size() < static_cast<std::size_t>(used)) work.product.resize(static_cast<std::size_t>(used));
     mp_limb_t* const product = work.product.data();
