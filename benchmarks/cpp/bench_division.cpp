@@ -11,24 +11,16 @@
 #include <string>
 
 #include "eval_real/decimal_division.hpp"
+#include "full_operand.hpp"
 #include "numbers/numbers.hpp"
 #include "per_call.hpp"
 
 namespace {
 
+using ostrel_bench::full_operand;
 using ostrel_bench::per_call;
 
 volatile int sink = 0;
-
-// Random digits in every limb, eight of them before the point.
-template <class T>
-T full_operand(std::mt19937& random) {
-    const unsigned limbs = std::numeric_limits<T>::max_digits10 / 8;
-    std::string digits(1, static_cast<char>('1' + random() % 9));
-    while (digits.size() < 8 * limbs) digits += static_cast<char>('0' + random() % 10);
-    digits.insert(8, ".");
-    return T(digits.c_str());
-}
 
 template <unsigned P>
 void run_precision() {

@@ -15,12 +15,15 @@ namespace ostrel {
 // finite non-zero number has limbs[0] in [1, 10^8) and an exponent that is a
 // multiple of 8. exponent_bound is the type's limit on the exponent: a
 // finite number has -exponent_bound < exponent <= exponent_bound.
+// precision is the count of leading limbs that the library's arithmetic
+// reads: every limb but inside the library's own Newton iterations.
 struct decimal_fields {
     std::uint32_t* limbs = nullptr;
     int count = 0;
     std::int32_t* exponent = nullptr;
     bool* negative = nullptr;
     std::int32_t exponent_bound = 0;
+    std::int32_t* precision = nullptr;
 };
 
 namespace detail {
@@ -45,7 +48,11 @@ private:
         fields_.limbs = &limb + 1;
     }
     void take(std::int32_t& number) {
-        if (fields_.exponent == nullptr) fields_.exponent = &number;  // then the precision
+        if (fields_.exponent == nullptr) {
+            fields_.exponent = &number;
+        } else {
+            fields_.precision = &number;
+        }
     }
     void take(bool& negative) { fields_.negative = &negative; }
     template <class Class>

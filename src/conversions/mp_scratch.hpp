@@ -71,6 +71,14 @@ public:
         std::string digits;
     } division;
 
+    // The decimal product (eval_real/decimal_product.cpp): each factor's limbs
+    // a word each, the least significant first, and their product.
+    struct product_state {
+        std::vector<mp_limb_t> left;
+        std::vector<mp_limb_t> right;
+        std::vector<mp_limb_t> product;
+    } product;
+
     // The complex functions (eval_complex/) and the complex parts' texts.
     struct complex_state {
         mpc_variables<3> variables;  // arguments and result of one MPC call

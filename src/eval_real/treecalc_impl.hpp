@@ -8,6 +8,7 @@
 #include "../conversions/decimal_fields.hpp"
 #include "../conversions/decimal_reading.hpp"
 #include "decimal_division.hpp"
+#include "decimal_product.hpp"
 #include "decimal_sum.hpp"
 #include "parser_text.hpp"
 #include "real_functions.hpp"
@@ -144,7 +145,7 @@ T treecalc<T>::quotient(T left, T right) {
 
 template <class T>
 T treecalc<T>::op_multiply(T left, T right) {
-    return left * right;
+    return decimal_product(std::move(left), std::move(right));
 }
 
 template <class T>

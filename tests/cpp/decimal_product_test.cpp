@@ -1,0 +1,146 @@
+// The real product entry against the number library's own operator*, field
+// for field (every limb, the exponent, the sign, the class and the
+// precision), at every precision: random operands, short ones, every limb a
+// nine, powers of ten and the numbers just below them for every residue of
+// the exponent mod 8, the ends of the exponent range, signs, zeros and the
+// other special values.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <boost/core/nvp.hpp>
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+
+namespace {
+
+// An archive for the number's serialize() that keeps every field it is
+// handed, in order.
+class field_dump {
+public:
+    template <class Field>
+    field_dump& operator&(const boost::serialization::nvp<Field>& field) {
+        values.push_back(static_cast<long long>(field.value()));
+        return *this;
+    }
+    std::vector<long long> values;
+};
+
+template <class T>
+std::vector<long long> fields_of(T number) {
+    field_dump dump;
+    number.backend().serialize(dump, 0);
+    return dump.values;
+}
+
+template <class Tree>
+class ProductAtEveryPrecision : public ::testing::Test {
+protected:
+    using number = typename Tree::number_type;
+    static constexpr int held_digits = std::numeric_limits<number>::max_digits10;
+
+    // The entry's product and the library's, field for field.
+    static void expect_library_product(const number& x, const number& y) {
+        EXPECT_EQ(fields_of(Tree::op_multiply(x, y)), fields_of(x * y)) << x.str() << " * " << y.str();
+    }
+
+    static void expect_library_products(const std::vector<number>& factors) {
+        for (const number& x : factors) {
+            for (const number& y : factors) expect_library_product(x, y);
+        }
+    }
+
+    // Random digits in the first `digits` held ones, `lead` of them before
+    // the point, then the exponent.
+    static number random_number(std::mt19937& random, int digits, int lead, int exponent) {
+        std::string text(1, static_cast<char>('1' + random() % 9));
+        while (static_cast<int>(text.size()) < digits) text += static_cast<char>('0' + random() % 10);
+        if (lead < digits) text.insert(static_cast<std::size_t>(lead), ".");
+        return number(text + "e" + std::to_string(exponent));
+    }
+
+    // The held number just below 10^k: every held digit a nine.
+    static number just_below_power(int k) {
+        return number("0." + std::string(held_digits, '9') + "e" + std::to_string(k));
+    }
+};
+
+TYPED_TEST_SUITE(ProductAtEveryPrecision, ostrel_test::all_real_trees, ostrel_test::precision_name);
+
+TYPED_TEST(ProductAtEveryPrecision, RandomFullAndShortOperands) {
+    using number = typename TestFixture::number;
+    std::mt19937 random(static_cast<unsigned>(TestFixture::held_digits));
+    std::vector<number> factors;
+    for (int k = 0; k < 12; ++k) {
+        const int digits = k < 6 ? TestFixture::held_digits : 1 + static_cast<int>(random() % TestFixture::held_digits);
+        const int lead = 1 + static_cast<int>(random() % 8);
+        const number x = TestFixture::random_number(random, digits, lead, static_cast<int>(random() % 41) - 20);
+        factors.push_back(k % 2 == 0 ? x : -x);
+    }
+    factors.push_back(number("1.5"));
+    factors.push_back(number("-100000000"));
+    factors.push_back(number("1e-8"));
+    TestFixture::expect_library_products(factors);
+}
+
+TYPED_TEST(ProductAtEveryPrecision, EveryLimbANineCarriesThroughEveryLimb) {
+    using number = typename TestFixture::number;
+    const int held = TestFixture::held_digits;
+    TestFixture::expect_library_products({number(std::string(held, '9')), number("9." + std::string(held - 1, '9')),
+                                          -number("0." + std::string(held, '9')), number("1.00000001"),
+                                          number("99999999"), number("0.99999999")});
+}
+
+TYPED_TEST(ProductAtEveryPrecision, PowersOfTenAndJustBelowForEveryResidue) {
+    using number = typename TestFixture::number;
+    std::vector<number> factors;
+    for (int k = -9; k <= 9; ++k) {
+        factors.push_back(number("1e" + std::to_string(k)));
+        factors.push_back(TestFixture::just_below_power(k));
+        factors.push_back(number("0." + std::string(static_cast<std::size_t>(k + 12), '9') + "e" + std::to_string(k)));
+    }
+    TestFixture::expect_library_products(factors);
+}
+
+TYPED_TEST(ProductAtEveryPrecision, EndsOfTheExponentRange) {
+    using number = typename TestFixture::number;
+    std::mt19937 random(7);
+    const int half = 33554432;  // half the largest exponent, 2^26
+    const int held = TestFixture::held_digits;
+    std::vector<number> factors;
+    for (int offset : {-17, -16, -9, -8, -1, 0, 1, 8}) {
+        for (int sign : {1, -1}) {
+            factors.push_back(sign * number("1e" + std::to_string(sign * (half + offset))));
+            factors.push_back(sign * TestFixture::just_below_power(sign * (half + offset)));
+            factors.push_back(TestFixture::random_number(random, held, 1 + offset % 8 + (offset < 0 ? 8 : 0),
+                                                         sign * (half + offset)));
+        }
+    }
+    factors.push_back(number("1e67108864"));
+    factors.push_back(number("1e-67108864"));
+    factors.push_back(TestFixture::just_below_power(67108864));
+    TestFixture::expect_library_products(factors);
+}
+
+TYPED_TEST(ProductAtEveryPrecision, SpecialValuesAndZeros) {
+    using number = typename TestFixture::number;
+    const number infinity = std::numeric_limits<number>::infinity();
+    TestFixture::expect_library_products({number(0), -number(0), infinity, -infinity,
+                                          std::numeric_limits<number>::quiet_NaN(), number("2.5"),
+                                          -number("3e-40")});
+}
+
+TYPED_TEST(ProductAtEveryPrecision, FactorOfFewerLimbsThanItHolds) {
+    // The library's own Newton steps multiply at a lower precision; such a
+    // factor is left to the library.
+    using number = typename TestFixture::number;
+    std::mt19937 random(3);
+    number x = TestFixture::random_number(random, TestFixture::held_digits, 3, 0);
+    const number y = TestFixture::random_number(random, TestFixture::held_digits, 5, 0);
+    x.backend().precision(16);
+    TestFixture::expect_library_product(x, y);
+    TestFixture::expect_library_product(y, x);
+}
+
+}  // namespace
