@@ -8,15 +8,10 @@ from decimal import Decimal
 
 import pytest
 
-from conftest import PRECISIONS
+from conftest import PRECISIONS, limbs
 from ostrel import Ostrel
 
 EXPONENT_BOUND = 2 ** 26  # the finite numbers lie between 10^-bound and 10^bound
-
-
-def limbs(precision):
-    """The eight-digit limbs that a number of `precision` digits holds."""
-    return (precision + 7) // 8 + 3
 
 
 def exact(text):
@@ -43,9 +38,7 @@ def cut_product(x, y, precision):
         return 0, 0
     negative, magnitude = mantissa < 0, abs(mantissa)
     order = len(str(magnitude)) - 1 + exponent
-    # Beyond 10^bound an infinity, below 10^-bound zero. (Where the factors' leading limbs lie
-    # below 10^bound together but the product carries past it, the library keeps a number of
-    # exponent bound: no case here is one of those.)
+    # Beyond 10^bound an infinity, below 10^-bound zero.
     if order > EXPONENT_BOUND or (order == EXPONENT_BOUND and str(magnitude).rstrip("0") != "1"):
         return "-inf" if negative else "inf"
     if order < -EXPONENT_BOUND:
@@ -133,6 +126,10 @@ def test_at_and_just_below_powers_of_ten(precision, residue):
     ("1e-33554432", "1e-33554432", "1e-67108864"),
     ("1e-33554432", "-1e-33554433", "0"),
     ("2e33554428", "3e33554420", "6e67108848"),
+    # The leading limbs' product carries into the largest exponent, past 10^bound.
+    ("9.9999999e67108855", "1.1e8", "inf"),
+    ("9.9999999e67108855", "-1.1e8", "-inf"),
+    ("1e67108856", "1e8", "1e67108864"),
     ("2e-33554428", "3e-33554420", "6e-67108848"),
 ])
 def test_exponent_range_ends(precision, x, y, expected):

@@ -41,6 +41,14 @@ inline bool is_power_of_ten(const decimal_fields& x) {
     return x.limbs[0] == 1 && limbs_zero(x.limbs + 1, x.count - 1);
 }
 
+// Whether a finite result of exponent `exponent` on the limbs of `x` lies
+// beyond the range: the finite numbers lie between 10^-bound and 10^bound,
+// both included.
+inline bool beyond_range(const decimal_fields& x, long long exponent) {
+    const long long bound = x.exponent_bound;
+    return exponent > bound || (exponent == bound && !is_power_of_ten(x));
+}
+
 // Whether the limbs of a, read as one integer, are below those of b (as many).
 inline bool limbs_below(const decimal_fields& a, const decimal_fields& b) {
     return std::lexicographical_compare(a.limbs, a.limbs + a.count, b.limbs, b.limbs + b.count);

@@ -45,12 +45,4 @@ inline std::uint32_t add_limbs(std::uint32_t* sum, const std::uint32_t* a, const
     return carry;
 }
 
-// Whether a finite sum of exponent `exponent` on the limbs of `sum` lies
-// beyond the range: the finite numbers lie between 10^-bound and 10^bound,
-// both included.
-inline bool beyond_range(const decimal_fields& sum, long long exponent) {
-    const long long bound = sum.exponent_bound;
-    return exponent > bound || (exponent == bound && !is_power_of_ten(sum));
-}
-
 }  // namespace ostrel

@@ -39,10 +39,18 @@ class ProductAtEveryPrecision : public ::testing::Test {
 protected:
     using number = typename Tree::number_type;
     static constexpr int held_digits = std::numeric_limits<number>::max_digits10;
+    static constexpr int exponent_bound = 67108864;  // the largest finite number is 10^exponent_bound
 
-    // The entry's product and the library's, field for field.
+    // The entry's product and the library's, field for field, but that a
+    // product above 10^bound, which the library keeps finite where it carries
+    // into the largest exponent, is an infinity.
     static void expect_library_product(const number& x, const number& y) {
-        EXPECT_EQ(fields_of(Tree::op_multiply(x, y)), fields_of(x * y)) << x.str() << " * " << y.str();
+        number expected = x * y;
+        const bool above_top = boost::multiprecision::isfinite(expected) &&
+                               abs(expected) > number("1e" + std::to_string(exponent_bound));
+        if (above_top) expected = expected > 0 ? std::numeric_limits<number>::infinity()
+                                               : -std::numeric_limits<number>::infinity();
+        EXPECT_EQ(fields_of(Tree::op_multiply(x, y)), fields_of(expected)) << x.str() << " * " << y.str();
     }
 
     static void expect_library_products(const std::vector<number>& factors) {
@@ -120,6 +128,9 @@ TYPED_TEST(ProductAtEveryPrecision, EndsOfTheExponentRange) {
     factors.push_back(number("1e67108864"));
     factors.push_back(number("1e-67108864"));
     factors.push_back(TestFixture::just_below_power(67108864));
+    // Leading limbs whose product carries into the largest exponent.
+    factors.push_back(number("9.9999999e67108855"));
+    factors.push_back(-number("1.1e8"));
     TestFixture::expect_library_products(factors);
 }
 
