@@ -263,7 +263,7 @@ REDUCTION_BOUND = ("The argument of {} is too large: sin, cos and tan take real 
 
 
 @pytest.mark.parametrize("function", ["sin", "cos", "tan"])
-@pytest.mark.parametrize("value", ["1e4000000", "-1e4000000", "9.99999999e67108864"])
+@pytest.mark.parametrize("value", ["1e4000000", "-1e4000000", "1e67108864"])
 def test_reduction_bound(function, value):
     for precision in (16, 8192):
         with pytest.raises(ValueError) as failure:

@@ -236,6 +236,15 @@ def test_derivatives_at_powers_of_ten(expression, x, precision):
     ("exp(-154523869)", {}, None),
     ("x^1.5", {"x": "1e44739243"}, "inf"),
     ("x/y", {"x": "1e67108864", "y": "0.99999999"}, "inf"),
+    ("x*y", {"x": "9.9999999e67108855", "y": "1.1e8"}, "inf"),
+    ("x*y", {"x": "1e33554432", "y": "1e33554432"}, "1e+67108864"),
+    ("x^3", {"x": "-3e22369621"}, "-inf"),
+    ("x^3", {"x": "2e-22369622"}, "0"),
+    ("x", {"x": "2e67108864"}, "inf"),
+    ("x", {"x": "-1.00000001e67108864"}, "-inf"),
+    ("x", {"x": "1e67108864"}, "1e+67108864"),
+    ("x", {"x": "5e-67108865"}, "0"),
+    ("x", {"x": "1e-67108864"}, "1e-67108864"),
 ])
 def test_results_beyond_the_range(expression, values, expected, precision):
     text = Ostrel(expression, precision).get(values)

@@ -9,7 +9,6 @@
 // holds.
 #pragma once
 
-#include <limits>
 #include <utility>
 
 #include <boost/multiprecision/number.hpp>
@@ -68,17 +67,11 @@ bool multiply_through_gmp(T& left, T& right) {
 
 // left * right for the decimal type T, the library's product digit for
 // digit; every special value (NaN, infinities, zeros) is the library's own.
-// A product above 10^bound is an infinity, as a sum or a quotient there is:
-// the library keeps the finite limbs of one that carries into its largest
-// exponent.
+// A product above 10^bound is an infinity, as a sum or a quotient there is.
 template <class T>
 T decimal_product(T left, T right) {
     if (!multiply_through_gmp(left, right)) left *= right;
-    const decimal_fields fields = decimal_fields_of(left);
-    if (*fields.exponent == fields.exponent_bound && left.backend().isfinite() && beyond_range(fields, *fields.exponent)) {
-        return *fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-    }
-    return left;
+    return infinity_above_range(std::move(left));
 }
 
 }  // namespace ostrel

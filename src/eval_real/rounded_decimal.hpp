@@ -49,6 +49,16 @@ inline bool beyond_range(const decimal_fields& x, long long exponent) {
     return exponent > bound || (exponent == bound && !is_power_of_ten(x));
 }
 
+// x, or an infinity of its sign where the library leaves a number above
+// 10^bound finite: a product whose leading limbs carry into the largest
+// exponent, a power by repeated products, a text read as written.
+template <class T>
+T infinity_above_range(T x) {
+    const decimal_fields fields = decimal_fields_of(x);
+    if (*fields.exponent != fields.exponent_bound || !x.backend().isfinite() || is_power_of_ten(fields)) return x;
+    return *fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+}
+
 // Whether the limbs of a, read as one integer, are below those of b (as many).
 inline bool limbs_below(const decimal_fields& a, const decimal_fields& b) {
     return std::lexicographical_compare(a.limbs, a.limbs + a.count, b.limbs, b.limbs + b.count);

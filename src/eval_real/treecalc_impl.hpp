@@ -64,7 +64,7 @@ T treecalc<T>::number_from_text(std::string_view text) {
     static_assert(std::numeric_limits<T>::max_digits10 <= max_read_digits);
     T number;
     if (read_decimal_fields(text.data(), text.size(), decimal_fields_of(number))) return number;
-    return T(decimal_reading_text(text.data(), text.size()).c_str());
+    return infinity_above_range(T(decimal_reading_text(text.data(), text.size()).c_str()));
 }
 
 template <class T>
