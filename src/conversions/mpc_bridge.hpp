@@ -62,6 +62,15 @@ public:
         mpfr_set_z_2exp(out, view, static_cast<mpfr_exp_t>(part.exponent()) - (bits - 1), MPFR_RNDN);
     }
 
+    // Whether `in` is zero or finite within the part type's exponent range,
+    // so that from_mpfr keeps its value.
+    static bool holds(mpfr_srcptr in) {
+        if (mpfr_zero_p(in)) return true;
+        if (!mpfr_number_p(in)) return false;
+        const mpfr_exp_t exponent = mpfr_get_exp(in) - 1;
+        return exponent >= Backend::min_exponent && exponent <= Backend::max_exponent;
+    }
+
     // `in` must have precision `bits`. Beyond the part type's exponent range
     // the part becomes its own infinity or zero of the same sign, as the
     // library's arithmetic gives. `scratch` is working memory.

@@ -43,8 +43,10 @@ T derivative_of_operation(const Node& node, const T& a, const T& da, const T& b,
     // An operand of a power that does not change adds nothing; its rule
     // times zero would be NaN where the rule is not finite (a zero base).
     const bool power = node.token == "^";
-    T right = power && db == Node::zero_constant ? Node::zero_constant : right_rule(a, b) * db;
-    T left = power && da == Node::zero_constant ? Node::zero_constant : left_rule(a, b) * da;
+    T right = power && db == Node::zero_constant ? Node::zero_constant
+                                                 : Node::op_multiply(right_rule(a, b), db);
+    T left = power && da == Node::zero_constant ? Node::zero_constant
+                                                : Node::op_multiply(left_rule(a, b), da);
     return Node::op_add(std::move(left), std::move(right));
 }
 
@@ -53,7 +55,7 @@ template <class Node, class T = typename Node::number_type>
 T derivative_of_call(const Node& node, const T& u, const T& du) {
     const auto rule =
         entry_of_function(Node::left_derivative_table, node.token, derivative_not_found_message);
-    return rule(u, Node::zero_constant) * du;
+    return Node::op_multiply(rule(u, Node::zero_constant), du);
 }
 
 // Follows evaluate_tree over one operand of the root and takes the
