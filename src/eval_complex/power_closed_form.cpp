@@ -36,8 +36,13 @@ mpfr_exp_t product_exponent(mpfr_srcptr a, mpfr_srcptr b) {
 }
 
 // The bits of |log|z||'s integer part at most, from the parts' exponents.
+// A zero part (a base on an axis) has no exponent and adds nothing.
 mpfr_exp_t log_modulus_exponent(mpc_srcptr z) {
-    const mpfr_exp_t largest = std::max(std::labs(mpfr_get_exp(mpc_realref(z))), std::labs(mpfr_get_exp(mpc_imagref(z)))) + 2;
+    mpfr_exp_t largest = 0;
+    for (mpfr_srcptr part : {mpc_realref(z), mpc_imagref(z)}) {
+        if (mpfr_regular_p(part)) largest = std::max<mpfr_exp_t>(largest, std::labs(mpfr_get_exp(part)));
+    }
+    largest += 2;
     mpfr_exp_t bits = 1;
     while ((mpfr_exp_t{1} << bits) <= largest) ++bits;
     return bits;
