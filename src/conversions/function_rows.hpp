@@ -125,8 +125,9 @@ namespace a = amplification;
 using f = elementary_function;
 using z = zero_sign_rule;
 
-// sin, cos, tan and exp have closed forms in MPFR for complex arguments
-// (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp); the
+// sin, cos, tan, exp and log have closed forms in MPFR for complex arguments
+// (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp,
+// complex_logarithm.hpp); the
 // arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
 inline constexpr function_row table[] = {
     //       function name    MPFR        series       amplification           before any work
@@ -144,7 +145,7 @@ inline constexpr function_row table[] = {
     make_row(f::atan, "atan", mpfr_atan, series_atan, a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,   complex_arctangent, arctangent_bounds,  z::atan),
     make_row(f::log,  "log",  mpfr_log,  nullptr,     a::inverse_result,       a::none_known,
-             any_order,           any_exponent,              false, true,    mpc_log,         unbounded_bounds,   z::log),
+             any_order,           any_exponent,              false, true,    complex_logarithm, unbounded_bounds, z::log),
     make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     a::argument,             a::argument_known,
              any_order,           max_exp_argument_exponent + 1, false, false, complex_exponential, exponential_bounds, z::exp),
     make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     a::none,                 a::none_known,
