@@ -6,6 +6,7 @@
 //   cmake -S . -B build/bench -DOSTREL_BUILD_BENCHMARKS=ON -DOSTREL_BUILD_MODULE=OFF
 //   cmake --build build/bench --target bench_complex_product
 //   build/bench/benchmarks/cpp/bench_complex_product
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -40,8 +41,15 @@ void run_precision() {
     std::mt19937 random(P);
     const T a(full_part<Part>(random), full_part<Part>(random));
     const T b(full_part<Part>(random), full_part<Part>(random));
-    const double library = per_call([&] { sink = (a * b).real().backend().sign(); });
-    const double ours = per_call([&] { sink = ostrel::correctly_rounded_product(a, b).real().backend().sign(); });
+    // The best of alternating rounds: other load on the machine only slows a
+    // round down.
+    double library = std::numeric_limits<double>::infinity();
+    double ours = library;
+    for (int round = 0; round < 7; ++round) {
+        library = std::min(library, per_call([&] { sink = (a * b).real().backend().sign(); }, 0.04));
+        ours = std::min(ours, per_call([&] { sink = ostrel::correctly_rounded_product(a, b).real().backend().sign(); },
+                                       0.04));
+    }
     std::printf("%6u %14.3f %14.3f %10.2f\n", P, library * 1e6, ours * 1e6, ours / library);
 }
 

@@ -16,7 +16,6 @@ struct mpfr_kind {
     static void init(pointer v) { mpfr_init2(v, MPFR_PREC_MIN); }
     static void clear(pointer v) { mpfr_clear(v); }
     static void set_precision(pointer v, mpfr_prec_t bits) { mpfr_set_prec(v, bits); }
-    static mpfr_prec_t precision(pointer v) { return mpfr_get_prec(v); }
 };
 struct mpc_kind {
     using variable = mpc_t;
@@ -24,9 +23,6 @@ struct mpc_kind {
     static void init(pointer v) { mpc_init2(v, MPFR_PREC_MIN); }
     static void clear(pointer v) { mpc_clear(v); }
     static void set_precision(pointer v, mpfr_prec_t bits) { mpc_set_prec(v, bits); }  // both parts
-    static mpfr_prec_t precision(pointer v) {  // of both parts, else none
-        return mpfr_get_prec(mpc_realref(v)) == mpfr_get_prec(mpc_imagref(v)) ? mpfr_get_prec(mpc_realref(v)) : 0;
-    }
 };
 struct mpz_kind {
     using variable = mpz_t;
@@ -52,14 +48,6 @@ public:
         Kind::set_precision(variables_[index], bits);
         return variables_[index];
     }
-    // The variable at `index` with precision `bits`, its value kept when it
-    // has that precision already (a hot path's variables keep theirs between
-    // calls, so that no call pays for resizing them).
-    typename Kind::pointer sized(int index, mpfr_prec_t bits) {
-        if (Kind::precision(variables_[index]) != bits) Kind::set_precision(variables_[index], bits);
-        return variables_[index];
-    }
-
     // The variable at `index` as it is.
     typename Kind::pointer operator[](int index) { return variables_[index]; }
 
