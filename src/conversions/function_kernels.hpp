@@ -32,4 +32,8 @@ int complex_arccosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
 // rounded from a closed form in MPFR.
 int complex_arctangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
 
+// eval_complex/complex_logarithm.cpp: mpc_log's interface, correctly rounded
+// from log|z| and atan2 in MPFR.
+int complex_logarithm(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding);
+
 }  // namespace ostrel

@@ -150,8 +150,9 @@ using f = elementary_function;
 using z = zero_sign_rule;
 using v = special_value;
 
-// sin, cos, tan and exp have closed forms in MPFR for complex arguments
-// (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp); the
+// sin, cos, tan, exp and log have closed forms in MPFR for complex arguments
+// (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp,
+// complex_logarithm.hpp); the
 // arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
 inline constexpr function_row table[] = {
     //       function name    MPFR        series       amplification           before any work
@@ -184,7 +185,7 @@ inline constexpr function_row table[] = {
              complex_arctangent, arctangent_bounds,  z::atan),
     make_row(f::log,  "log",  mpfr_log,  nullptr,     a::inverse_result,       a::none_known,
              any_order,           any_exponent,              false, true,    library_special_values,
-             mpc_log,         unbounded_bounds,   z::log),
+             complex_logarithm, unbounded_bounds, z::log),
     make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     a::argument,             a::argument_known,
              any_order,           max_exp_argument_exponent + 1, false, false, library_special_values,
              complex_exponential, exponential_bounds, z::exp),

@@ -23,6 +23,7 @@ template <class Backend>
 class part_bridge {
 public:
     static constexpr mpfr_prec_t bits = static_cast<mpfr_prec_t>(Backend::bit_count);
+    static constexpr std::size_t limb_count = (Backend::bit_count + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
 
     static bool is_zero(const Backend& part) { return part.exponent() == Backend::exponent_zero; }
     static bool is_infinite(const Backend& part) { return part.exponent() == Backend::exponent_infinity; }
@@ -45,18 +46,11 @@ public:
             default:
                 break;
         }
-        mp_limb_t small_mantissa[trivial_limb_count];
-        const mp_limb_t* limbs = small_mantissa;
-        mp_size_t limb_count = trivial_limb_count;
-        const auto& mantissa = part.bits();
-        if constexpr (trivial_mantissa) {
-            split_limb(*mantissa.limbs(), small_mantissa);
-        } else {
-            limbs = reinterpret_cast<const mp_limb_t*>(mantissa.limbs());
-            limb_count = static_cast<mp_size_t>(mantissa.size());
-        }
+        mp_limb_t small_mantissa[limb_count];
+        const mp_limb_t* limbs = mantissa_limbs(part, small_mantissa);
         mpz_t view;
-        mpz_roinit_n(view, limbs, part.sign() ? -limb_count : limb_count);
+        const auto count = static_cast<mp_size_t>(limb_count);
+        mpz_roinit_n(view, limbs, part.sign() ? -count : count);
         // Needs MPFR's exponent range to hold the part's one: true in an
         // mpfr_session, whose range is the widest.
         mpfr_set_z_2exp(out, view, static_cast<mpfr_exp_t>(part.exponent()) - (bits - 1), MPFR_RNDN);
@@ -87,9 +81,27 @@ public:
             set_special(part, Backend::exponent_zero, negative);
             return;
         }
+        set_regular(part, mpz_limbs_read(scratch), static_cast<typename Backend::exponent_type>(exponent),
+                    negative);
+    }
+
+    // The limbs of a finite non-zero part's mantissa, least significant
+    // first; a mantissa held in one built-in integer is split into `small`.
+    static const mp_limb_t* mantissa_limbs(const Backend& part, mp_limb_t (&small)[limb_count]) {
+        const auto& mantissa = part.bits();
+        if constexpr (trivial_mantissa) {
+            split_limb(*mantissa.limbs(), small);
+            return small;
+        } else {
+            return reinterpret_cast<const mp_limb_t*>(mantissa.limbs());
+        }
+    }
+
+    // part = mantissa * 2^(exponent - bits + 1) with the sign given; the
+    // mantissa's `limb_count` limbs have bit `bits - 1` on top.
+    static void set_regular(Backend& part, const mp_limb_t* limbs, typename Backend::exponent_type exponent,
+                            bool negative) {
         auto& mantissa = part.bits();
-        const std::size_t limb_count = mpz_size(scratch);
-        const mp_limb_t* limbs = mpz_limbs_read(scratch);
         if constexpr (trivial_mantissa) {
             *mantissa.limbs() = join_limbs(limbs, limb_count);
         } else {
@@ -97,7 +109,7 @@ public:
             std::memcpy(mantissa.limbs(), limbs, limb_count * sizeof(mp_limb_t));
             mantissa.normalize();
         }
-        part.exponent() = static_cast<typename Backend::exponent_type>(exponent);
+        part.exponent() = exponent;
         part.sign() = negative;
     }
 
@@ -115,6 +127,8 @@ private:
 
     static_assert(sizeof(stored_limb) % sizeof(mp_limb_t) == 0 && GMP_NAIL_BITS == 0,
                   "the mantissa limbs of cpp_bin_float must be made of GMP's limbs");
+    static_assert(!trivial_mantissa || trivial_limb_count == limb_count,
+                  "a built-in mantissa must be as many GMP limbs as its bits need");
     static_assert(trivial_mantissa || sizeof(stored_limb) == sizeof(mp_limb_t),
                   "the mantissa limbs of cpp_bin_float must be GMP's limbs");
     static_assert(mpfr_prec_t(Backend::bit_count) >= MPFR_PREC_MIN, "too few bits for MPFR");

@@ -2,9 +2,9 @@
 // numbers, written once over the node type, and the table entries that both
 // kinds share.
 //
-// Every quotient, sum and difference is the node's own (Node::quotient,
-// Node::op_add, Node::op_subtract): for the real node the correctly rounded
-// one.
+// Every product, quotient, sum and difference is the node's own
+// (Node::op_multiply, Node::quotient, Node::op_add, Node::op_subtract): the
+// correctly rounded one where the node has it.
 //
 // A rule takes the first (or only) operand a and the second operand b (the
 // zero constant at a call) by value and returns the partial derivative of the
@@ -45,14 +45,14 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation of right path of the derivative");
         }
-        return Node::zero_constant - Node::quotient(std::move(a), b * b);
+        return Node::zero_constant - Node::quotient(std::move(a), Node::op_multiply(b, b));
     }
 
     // A zero exponent makes the power constant in a: pow(a, -1) * 0 would be
     // NaN at a = 0.
     static T power_left(T a, T b) {
         if (b == Node::zero_constant) return Node::zero_constant;
-        return Node::op_power(std::move(a), Node::op_subtract(b, Node::one_constant)) * b;
+        return Node::op_multiply(Node::op_power(std::move(a), Node::op_subtract(b, Node::one_constant)), b);
     }
 
     // A power that is zero (a zero base) stays zero near b: log(0) * 0 would
@@ -60,7 +60,7 @@ struct derivative_rules {
     static T power_right(T a, T b) {
         T power = Node::op_power(a, std::move(b));
         if (power == Node::zero_constant) return power;
-        return Node::fn_log(std::move(a)) * power;
+        return Node::op_multiply(Node::fn_log(std::move(a)), power);
     }
 
     static T sin(T a, T) { return Node::fn_cos(std::move(a)); }
@@ -86,10 +86,12 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation of the tangent derivative");
         }
-        return Node::quotient(Node::one_constant, cosine * cosine);
+        return Node::quotient(Node::one_constant, Node::op_multiply(cosine, cosine));
     }
 
-    static T atan(T a, T) { return Node::quotient(Node::one_constant, Node::op_add(a * a, Node::one_constant)); }
+    static T atan(T a, T) {
+        return Node::quotient(Node::one_constant, Node::op_add(Node::op_multiply(a, a), Node::one_constant));
+    }
 
     static T log(T a, T) {
         if (a == Node::zero_constant) {
@@ -114,7 +116,7 @@ private:
         // 1 - a*a as (1 - a)(1 + a): near a = +-1 the square would cancel
         // against 1, while the one of 1 - a and 1 + a that cancels is exact.
         const T complement =
-            Node::op_subtract(Node::one_constant, a) * Node::op_add(Node::one_constant, a);
+            Node::op_multiply(Node::op_subtract(Node::one_constant, a), Node::op_add(Node::one_constant, a));
         if (complement == Node::zero_constant) throw std::invalid_argument(message);
         return Node::fn_sqrt(complement);
     }

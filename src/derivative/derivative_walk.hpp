@@ -73,21 +73,21 @@ bool is_zero(const factor<T>& derivative, const T& zero) {
            (derivative.exact == exact_value::none && derivative.number == zero);
 }
 
-// f * g, the number library's product.
-template <class T>
+// f * g, the product of the expression's own `*`.
+template <class Node, class T>
 T product(const factor<T>& f, const factor<T>& g) {
     if (is_unit(f.exact)) return product_by_unit(f.number, true, g.number);
     if (is_unit(g.exact)) return product_by_unit(f.number, false, g.number);
-    return f.number * g.number;
+    return Node::op_multiply(f.number, g.number);
 }
 
 // rule(a, b) * derivative.
 template <class Node, class T>
 T rule_product(typename Node::derivative_rule rule, const T& a, const T& b, const factor<T>& derivative) {
     const exact_value exact = exact_value_of_rule<Node>(rule);
-    if (exact != exact_value::none) return product(factor<T>{constant_of<Node>(exact), exact}, derivative);
+    if (exact != exact_value::none) return product<Node>(factor<T>{constant_of<Node>(exact), exact}, derivative);
     const T value = rule(a, b);
-    return product(factor<T>{value, exact_value::none}, derivative);
+    return product<Node>(factor<T>{value, exact_value::none}, derivative);
 }
 
 // L(a, b)*da + R(a, b)*db at `node`, the right term first.

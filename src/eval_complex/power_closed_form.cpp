@@ -5,6 +5,7 @@
 
 #include "../conversions/mp_scratch.hpp"
 #include "closed_form_rounding.hpp"
+#include "log_modulus.hpp"
 
 namespace ostrel {
 
@@ -36,8 +37,13 @@ mpfr_exp_t product_exponent(mpfr_srcptr a, mpfr_srcptr b) {
 }
 
 // The bits of |log|z||'s integer part at most, from the parts' exponents.
+// A zero part (a base on an axis) has no exponent and adds nothing.
 mpfr_exp_t log_modulus_exponent(mpc_srcptr z) {
-    const mpfr_exp_t largest = std::max(std::labs(mpfr_get_exp(mpc_realref(z))), std::labs(mpfr_get_exp(mpc_imagref(z)))) + 2;
+    mpfr_exp_t largest = 0;
+    for (mpfr_srcptr part : {mpc_realref(z), mpc_imagref(z)}) {
+        if (mpfr_regular_p(part)) largest = std::max<mpfr_exp_t>(largest, std::labs(mpfr_get_exp(part)));
+    }
+    largest += 2;
     mpfr_exp_t bits = 1;
     while ((mpfr_exp_t{1} << bits) <= largest) ++bits;
     return bits;
@@ -52,26 +58,6 @@ power_terms terms_at(mpfr_prec_t work) {
     mpfr_variables<10>& v = shared_scratch().complex.power_terms;
     return {v.at(0, work), v.at(1, work), v.at(2, work), v.at(3, work), v.at(4, work),
             v.at(5, work), v.at(6, work), v.at(7, work), v.at(8, work), v.at(9, work)};
-}
-
-// log|z| within 2^(2 - work) relatively: log1p of (p-1)(p+1) + q^2, with
-// exact factors, where the larger part p may make |z| near 1 (condition
-// number below 2.2 for p >= 1/2), and log(p^2 + q^2) elsewhere, where
-// |z|^2 is below 1/2 or above 4 (condition number below 1.5).
-void set_log_modulus(const power_terms& t, mpc_srcptr z) {
-    mpfr_abs(t.larger, mpc_realref(z), MPFR_RNDN);  // exact: work exceeds the parts' bits
-    mpfr_abs(t.smaller, mpc_imagref(z), MPFR_RNDN);
-    if (mpfr_cmp(t.larger, t.smaller) < 0) mpfr_swap(t.larger, t.smaller);
-    if (closed_form::is_near_one(t.larger)) {
-        mpfr_sub_ui(t.minus, t.larger, 1, MPFR_RNDN);
-        mpfr_add_ui(t.plus, t.larger, 1, MPFR_RNDN);
-        mpfr_fmma(t.log_modulus, t.minus, t.plus, t.smaller, t.smaller, MPFR_RNDN);
-        mpfr_log1p(t.log_modulus, t.log_modulus, MPFR_RNDN);
-    } else {
-        mpfr_fmma(t.log_modulus, t.larger, t.larger, t.smaller, t.smaller, MPFR_RNDN);
-        mpfr_log(t.log_modulus, t.log_modulus, MPFR_RNDN);
-    }
-    mpfr_div_2ui(t.log_modulus, t.log_modulus, 1, MPFR_RNDN);
 }
 
 // The bits lost by a part modulus * trigonometric, relative to `work`, or
@@ -132,7 +118,7 @@ bool closed_form_power(mpc_ptr result, mpc_srcptr z, mpc_srcptr w, int& ternary)
     for (mpfr_prec_t guard = closed_form::first_guard_bits; guard <= max_guard; guard *= 2) {
         const mpfr_prec_t work = bits + static_cast<mpfr_prec_t>(phase_size) + guard;
         const power_terms t = terms_at(work);
-        set_log_modulus(t, z);
+        log_modulus(t.log_modulus, z, {t.larger, t.smaller, t.minus, t.plus});
         mpfr_atan2(t.argument, mpc_imagref(z), mpc_realref(z), MPFR_RNDN);
         // log|z| within 2^(2 - work) and arg z within 2^-work relatively, then
         // a rounding or two: the absolute errors are below 2^(lost - work).

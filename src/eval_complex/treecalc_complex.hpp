@@ -69,6 +69,7 @@ public:
     // a / b without the check for a zero divisor, each part correctly rounded
     // (complex_division.hpp).
     static T quotient(T a, T b);
+    // a b, each part correctly rounded (complex_product.hpp).
     static T op_multiply(T a, T b);
     static T op_power(T a, T b);
     static T fn_sin(T z);

@@ -12,6 +12,7 @@
 #include "../eval_real/parser_text.hpp"
 #include "complex_division.hpp"
 #include "complex_power.hpp"
+#include "complex_product.hpp"
 #include "complex_special_values.hpp"
 #include "library_zero_parts.hpp"
 #include "mpc_evaluation.hpp"
@@ -188,7 +189,7 @@ T treecalc_complex<T>::quotient(T a, T b) {
 
 template <class T>
 T treecalc_complex<T>::op_multiply(T a, T b) {
-    return a * b;
+    return correctly_rounded_product(a, b);
 }
 
 // "^" and the elementary functions are correctly rounded, by MPC or by
