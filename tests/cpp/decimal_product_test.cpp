@@ -37,47 +37,47 @@ std::vector<long long> fields_of(T number) {
 template <class Tree>
 class ProductAtEveryPrecision : public ::testing::Test {
 protected:
-    using number = typename Tree::number_type;
-    static constexpr int held_digits = std::numeric_limits<number>::max_digits10;
+    using number_type = typename Tree::number_type;
+    static constexpr int held_digits = std::numeric_limits<number_type>::max_digits10;
     static constexpr int exponent_bound = 67108864;  // the largest finite number is 10^exponent_bound
 
     // The entry's product and the library's, field for field, but that a
     // product above 10^bound, which the library keeps finite where it carries
     // into the largest exponent, is an infinity.
-    static void expect_library_product(const number& x, const number& y) {
-        number expected = x * y;
+    static void expect_library_product(const number_type& x, const number_type& y) {
+        number_type expected = x * y;
         const bool above_top = boost::multiprecision::isfinite(expected) &&
-                               abs(expected) > number("1e" + std::to_string(exponent_bound));
-        if (above_top) expected = expected > 0 ? std::numeric_limits<number>::infinity()
-                                               : -std::numeric_limits<number>::infinity();
+                               abs(expected) > number_type("1e" + std::to_string(exponent_bound));
+        if (above_top) expected = expected > 0 ? std::numeric_limits<number_type>::infinity()
+                                               : -std::numeric_limits<number_type>::infinity();
         EXPECT_EQ(fields_of(Tree::op_multiply(x, y)), fields_of(expected)) << x.str() << " * " << y.str();
     }
 
-    static void expect_library_products(const std::vector<number>& factors) {
-        for (const number& x : factors) {
-            for (const number& y : factors) expect_library_product(x, y);
+    static void expect_library_products(const std::vector<number_type>& factors) {
+        for (const number_type& x : factors) {
+            for (const number_type& y : factors) expect_library_product(x, y);
         }
     }
 
     // Random digits in the first `digits` held ones, `lead` of them before
     // the point, then the exponent.
-    static number random_number(std::mt19937& random, int digits, int lead, int exponent) {
+    static number_type random_number(std::mt19937& random, int digits, int lead, int exponent) {
         std::string text(1, static_cast<char>('1' + random() % 9));
         while (static_cast<int>(text.size()) < digits) text += static_cast<char>('0' + random() % 10);
         if (lead < digits) text.insert(static_cast<std::size_t>(lead), ".");
-        return number(text + "e" + std::to_string(exponent));
+        return number_type(text + "e" + std::to_string(exponent));
     }
 
     // The held number just below 10^k: every held digit a nine.
-    static number just_below_power(int k) {
-        return number("0." + std::string(held_digits, '9') + "e" + std::to_string(k));
+    static number_type just_below_power(int k) {
+        return number_type("0." + std::string(held_digits, '9') + "e" + std::to_string(k));
     }
 };
 
 TYPED_TEST_SUITE(ProductAtEveryPrecision, ostrel_test::all_real_trees, ostrel_test::precision_name);
 
 TYPED_TEST(ProductAtEveryPrecision, RandomFullAndShortOperands) {
-    using number = typename TestFixture::number;
+    using number = typename TestFixture::number_type;
     std::mt19937 random(static_cast<unsigned>(TestFixture::held_digits));
     std::vector<number> factors;
     for (int k = 0; k < 12; ++k) {
@@ -93,7 +93,7 @@ TYPED_TEST(ProductAtEveryPrecision, RandomFullAndShortOperands) {
 }
 
 TYPED_TEST(ProductAtEveryPrecision, EveryLimbANineCarriesThroughEveryLimb) {
-    using number = typename TestFixture::number;
+    using number = typename TestFixture::number_type;
     const int held = TestFixture::held_digits;
     TestFixture::expect_library_products({number(std::string(held, '9')), number("9." + std::string(held - 1, '9')),
                                           -number("0." + std::string(held, '9')), number("1.00000001"),
@@ -101,7 +101,7 @@ TYPED_TEST(ProductAtEveryPrecision, EveryLimbANineCarriesThroughEveryLimb) {
 }
 
 TYPED_TEST(ProductAtEveryPrecision, PowersOfTenAndJustBelowForEveryResidue) {
-    using number = typename TestFixture::number;
+    using number = typename TestFixture::number_type;
     std::vector<number> factors;
     for (int k = -9; k <= 9; ++k) {
         factors.push_back(number("1e" + std::to_string(k)));
@@ -112,7 +112,7 @@ TYPED_TEST(ProductAtEveryPrecision, PowersOfTenAndJustBelowForEveryResidue) {
 }
 
 TYPED_TEST(ProductAtEveryPrecision, EndsOfTheExponentRange) {
-    using number = typename TestFixture::number;
+    using number = typename TestFixture::number_type;
     std::mt19937 random(7);
     const int half = 33554432;  // half the largest exponent, 2^26
     const int held = TestFixture::held_digits;
@@ -135,7 +135,7 @@ TYPED_TEST(ProductAtEveryPrecision, EndsOfTheExponentRange) {
 }
 
 TYPED_TEST(ProductAtEveryPrecision, SpecialValuesAndZeros) {
-    using number = typename TestFixture::number;
+    using number = typename TestFixture::number_type;
     const number infinity = std::numeric_limits<number>::infinity();
     TestFixture::expect_library_products({number(0), -number(0), infinity, -infinity,
                                           std::numeric_limits<number>::quiet_NaN(), number("2.5"),
@@ -145,7 +145,7 @@ TYPED_TEST(ProductAtEveryPrecision, SpecialValuesAndZeros) {
 TYPED_TEST(ProductAtEveryPrecision, FactorOfFewerLimbsThanItHolds) {
     // The library's own Newton steps multiply at a lower precision; such a
     // factor is left to the library.
-    using number = typename TestFixture::number;
+    using number = typename TestFixture::number_type;
     std::mt19937 random(3);
     number x = TestFixture::random_number(random, TestFixture::held_digits, 3, 0);
     const number y = TestFixture::random_number(random, TestFixture::held_digits, 5, 0);
