@@ -513,8 +513,9 @@ mpfr_result arb_power(const decimal_fields& base, bool negative, decimal_operand
 
 }  // namespace
 
-mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) {
-    const function_row& row = row_of(f);
+mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) { return mpfr_evaluate(row_of(f), x); }
+
+mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     check_reduction_bound(row, x);
     mpfr_session session;
     workspace& work = shared_scratch().real;
@@ -570,7 +571,7 @@ mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) {
     }
 }
 
-mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent) {
+mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use) {
     mpfr_session session;
     workspace& work = shared_scratch().real;
     const mpfr_prec_t target = target_bits(base);
@@ -587,7 +588,7 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent) {
         case range_place::below: return mpfr_result::underflow;
         case range_place::unknown: break;
     }
-    if (8 * base.count >= arb_power_from_digits) {
+    if (use == arb_use::where_faster && 8 * base.count >= arb_power_from_digits) {
         const mpfr_result by_arb = arb_power(base, negative, base_value, exponent_value, target, work);
         if (by_arb != mpfr_result::declined) return by_arb;
     }
