@@ -10,8 +10,10 @@ x+y*i with every one of the P digits of both parts filled, x = 1.2345678901...
 and y = 0.7654321098... (the unit makes the expression complex). A cell is one
 call that goes from the value texts to a result text of P digits:
 Ostrel.get(values, P) on a tree parsed once at precision P; mpmath at
-mp.dps = P, through mpmath.nstr(result, P); and, when gmpy2 is installed, MPFR
-(real) or MPC (complex) with the bits of P digits, formatted to P digits.
+mp.dps = P, through mpmath.nstr(result, P); when gmpy2 is installed, MPFR
+(real) or MPC (complex) with the bits of P digits, formatted to P digits; and,
+when python-flint is installed, FLINT/Arb at ctx.dps = P, its ball's midpoint
+written to P digits.
 Ratios are ostrel's time over the other's: above 1, ostrel is slower.
 
 Each cell is timed in batches sized to the budget and the best batch counts.
@@ -34,6 +36,11 @@ try:
 except ImportError:
     gmpy2 = None
 
+try:
+    import flint
+except ImportError:
+    flint = None
+
 NAMES = ["sin", "asin", "cos", "acos", "tan", "atan", "log", "exp", "sqrt"]
 # Inside the real domain of the inverse functions; an ordinary argument elsewhere.
 ARGUMENTS = {"asin": "0.7", "acos": "0.7", "atan": "0.7"}
@@ -53,12 +60,14 @@ KINDS = {
         "library": "mpfr",
         "mpmath": lambda x: mpmath.mpf(x),
         "gmpy2": lambda x: gmpy2.mpfr(x),
+        "flint": lambda x: flint.arb(x),
     },
     "complex": {
         "operand": "x+y*i",
         "library": "mpc",
         "mpmath": lambda x, y: mpmath.mpc(x, y),
         "gmpy2": lambda x, y: gmpy2.mpc(gmpy2.mpfr(x), gmpy2.mpfr(y)),
+        "flint": lambda x, y: flint.acb(flint.arb(x), flint.arb(y)),
     },
 }
 
@@ -86,6 +95,8 @@ def expression(name, operand):
 def library_function(library, name):
     if name == POWER:
         return lambda z: z ** EXPONENT
+    if library is flint:  # methods of the ball
+        return lambda z: getattr(z, name)()
     return getattr(library, name)
 
 
@@ -151,13 +162,15 @@ def agrees(value, reference, digits):
     return abs(value - reference) <= abs(reference) * mpmath.mpf(10) ** (4 - digits)
 
 
-def check(label, kind, digits, ours, theirs, raw):
+def check(label, kind, digits, ours, theirs, raw, arb):
     """Warn when a library's text disagrees with the reference: its time would mean nothing."""
     with mpmath.workdps(digits + 10):
         reference = mpmath.mpmathify(theirs)
         results = [("ostrel", ours, from_ostrel_text(ours))]
         if raw is not None:
             results.append((KINDS[kind]["library"], raw, mpmath.mpmathify(raw)))
+        if arb is not None:
+            results.append(("arb", arb, mpmath.mpmathify(arb.replace(" ", ""))))
         for library, text, value in results:
             if not agrees(value, reference, digits):
                 print("warning: %s %s at %d digits gives %.40s..., mpmath %.40s..."
@@ -165,7 +178,7 @@ def check(label, kind, digits, ours, theirs, raw):
 
 
 def measure(name, kind, text, argument, digits, budget, clock):
-    """Timings (ostrel, mpmath, mpfr or None), each (seconds, timed once, result), of one cell."""
+    """Timings (ostrel, mpmath, mpfr or None, arb or None), each (seconds, timed once, result), of one cell."""
     tree = ostrel.Ostrel(text, digits)
     values = argument_values(kind, argument, digits)
     ostrel_call = lambda: tree.get(values, digits)  # noqa: E731
@@ -178,14 +191,19 @@ def measure(name, kind, text, argument, digits, budget, clock):
         gmpy2.set_context(gmpy2.context(precision=bits_for(digits)))
         layout = ".%dg" % digits
         raw_call = library_call(gmpy2, name, kind, values, lambda value: format(value, layout))
+    arb_call = None
+    if flint is not None:
+        flint.ctx.dps = digits
+        arb_call = library_call(flint, name, kind, values, lambda value: value.str(digits, radius=False))
     try:
         ours, theirs = per_call(ostrel_call, budget, clock), per_call(reference_call, budget, clock)
         raw = per_call(raw_call, budget, clock) if raw_call else None
+        arb = per_call(arb_call, budget, clock) if arb_call else None
     finally:
         if gmpy2 is not None:
             gmpy2.set_context(saved)
-    check(text, kind, digits, ours[2], theirs[2], raw[2] if raw else None)
-    return ours, theirs, raw
+    check(text, kind, digits, ours[2], theirs[2], raw[2] if raw else None, arb[2] if arb else None)
+    return ours, theirs, raw, arb
 
 
 def microseconds(timing):
@@ -201,7 +219,7 @@ def ratio(ours, theirs):
     return "%.2f%s" % (ours[0] / theirs[0], SINGLE if ours[1] or theirs[1] else "")
 
 
-ROW = "%-10s %-8s %6s %14s %14s %14s %13s %12s"
+ROW = "%-10s %-8s %6s %14s %14s %14s %14s %13s %12s %11s"
 
 
 def print_markdown(ratios, precisions):
@@ -241,6 +259,10 @@ def main():
         print("gmpy2 %s, %s, %s" % (gmpy2.version(), gmpy2.mpfr_version(), gmpy2.mpc_version()))
     else:
         print("gmpy2 not installed: no MPFR/MPC column")
+    if flint is not None:
+        print("python-flint %s, FLINT %s" % (flint.__version__, flint.__FLINT_VERSION__))
+    else:
+        print("python-flint not installed: no Arb column")
     ratios = {}
     header = None
     for text, kind, argument, name in cases(options.functions, options.kinds):
@@ -248,15 +270,18 @@ def main():
         if header != kind:
             header = kind
             print(ROW % ("function", "kind", "digits", "ostrel [us]", "mpmath [us]", library + " [us]",
-                         "ostrel/mpmath", "ostrel/" + library))
+                         "arb [us]", "ostrel/mpmath", "ostrel/" + library, "ostrel/arb"))
         by_mpmath = ratios.setdefault((kind, "mpmath"), {}).setdefault(text, {})
         by_library = ratios.setdefault((kind, library), {}).setdefault(text, {})
+        by_arb = ratios.setdefault((kind, "arb"), {}).setdefault(text, {})
         for digits in options.precisions:
-            ours, theirs, raw = measure(name, kind, text, argument, digits, budget, clock)
+            ours, theirs, raw, arb = measure(name, kind, text, argument, digits, budget, clock)
             by_mpmath[digits] = ratio(ours, theirs)
             by_library[digits] = ratio(ours, raw)
+            by_arb[digits] = ratio(ours, arb)
             print(ROW % (text, kind, digits, microseconds(ours), microseconds(theirs),
-                         microseconds(raw), by_mpmath[digits], by_library[digits]), flush=True)
+                         microseconds(raw), microseconds(arb), by_mpmath[digits], by_library[digits],
+                         by_arb[digits]), flush=True)
     print("%s: timed from one call, which alone took longer than the budget" % SINGLE)
     if options.markdown:
         print_markdown(ratios, options.precisions)

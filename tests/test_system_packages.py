@@ -13,7 +13,7 @@ import pytest
 
 SCRIPT = pathlib.Path(__file__).resolve().parent.parent / "tools" / "system-packages"
 BASH = shutil.which("bash")
-PACKAGES = ["libgmp-dev", "libmpfr-dev", "libmpc-dev"]
+PACKAGES = ["libgmp-dev", "libmpfr-dev", "libmpc-dev", "libflint-arb-dev"]
 
 # dpkg-query -W -f='${Status}': a known package prints its status; one that
 # was never installed prints nothing and fails.
@@ -27,10 +27,12 @@ STAND_INS = {
     "apt-get": 'echo "$DEBIAN_FRONTEND $*" >> "$APT_LOG"',
     "id": 'echo "$USER_ID"',
     "cmake": "",
+    # Knows the packages of $KNOWN only.
+    "apt-cache": 'case " $KNOWN " in *" ${@: -1} "*) exit 0;; esac; exit 100',
 }
 
 
-def run(tmp_path, arguments=(), removed="", unknown="", user_id="0", without=()):
+def run(tmp_path, arguments=(), removed="", unknown="", user_id="0", without=("apt-cache",), known=""):
     bin_dir = tmp_path / "bin"
     bin_dir.mkdir()
     for name, body in STAND_INS.items():
@@ -43,7 +45,7 @@ def run(tmp_path, arguments=(), removed="", unknown="", user_id="0", without=())
         [BASH, str(SCRIPT)] + list(arguments), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
         universal_newlines=True, timeout=30,
         env={"PATH": str(bin_dir), "REMOVED": removed, "UNKNOWN": unknown, "USER_ID": user_id,
-             "APT_LOG": str(log)})
+             "APT_LOG": str(log), "KNOWN": known})
     apt_calls = log.read_text().splitlines() if log.exists() else []
     return done, apt_calls
 
@@ -55,7 +57,8 @@ pytestmark = pytest.mark.skipif(BASH is None, reason="needs bash")
     ((), "", "libmpfr-dev", (), "libmpfr-dev"),
     ((), "libgmp-dev", "libmpc-dev", (), "libgmp-dev libmpc-dev"),
     (("--tests",), "libgtest-dev", "", (), "libgtest-dev"),
-    (("--tests",), "", "cmake", ("cmake",), "cmake"),
+    (("--tests",), "", "cmake", ("cmake", "apt-cache"), "cmake"),
+    ((), "", "libflint-arb-dev", ("apt-cache",), "libflint-arb-dev"),
     # The Python test run needs no GoogleTest.
     ((), "", "libgtest-dev", (), None),
     ((), "", "", (), None),
@@ -81,6 +84,23 @@ def test_without_apt_it_names_the_packages(tmp_path, user_id, without):
     assert apt_calls == []
     assert "sudo apt-get install libmpc-dev libgtest-dev" in done.stderr
     assert "brew install libmpc googletest" in done.stderr
+
+
+@pytest.mark.parametrize("known, installed", [
+    ("libflint-arb-dev", "libflint-arb-dev"),  # Debian 12: Arb beside FLINT 2
+    ("libflint-dev", "libflint-dev"),          # FLINT 3 holds Arb
+])
+def test_the_arb_package_is_the_one_that_apt_knows(tmp_path, known, installed):
+    done, apt_calls = run(tmp_path, unknown="libflint-arb-dev libflint-dev", without=(), known=known)
+    assert done.returncode == 0, done.stderr
+    assert apt_calls == ["noninteractive update -qq", "noninteractive install -y -qq " + installed]
+
+
+def test_without_apt_it_names_flint_for_homebrew(tmp_path):
+    done, _ = run(tmp_path, unknown="libflint-arb-dev", user_id="1000")
+    assert done.returncode == 1
+    assert "sudo apt-get install libflint-arb-dev" in done.stderr
+    assert "brew install flint" in done.stderr
 
 
 def test_without_dpkg_it_leaves_the_search_to_the_build(tmp_path):

@@ -17,6 +17,7 @@
 #include <mpc.h>
 #include <mpfr.h>
 
+#include "arb_header.hpp"
 #include "function_kernels.hpp"
 #include "mpc_bounds.hpp"
 
@@ -39,6 +40,8 @@ using series_kernel = bool (*)(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
 // log2 of a bound on the condition number |x f'(x) / f(x)|: the bits that
 // rounding the argument x into binary may cost in the result y, from both
 // (`distance` is a variable to work in).
+// Arb's ball of f(x) at a precision: the ball holds the exact value.
+using arb_kernel = void (*)(arb_ptr y, arb_srcptr x, slong bits);
 using amplification_bound = mpfr_exp_t (*)(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance);
 // The same bound as far as the argument's binary exponent alone tells it
 // before any work: the precision that the argument gets from the start.
@@ -70,6 +73,10 @@ struct function_row {
     const char* name;
     mpfr_kernel mpfr_entry;
     series_kernel series;  // nullptr: MPFR's entry at every precision
+    // Arb's ball, tried first from this many digits of the decimal type on
+    // (where it is the faster); nullptr: MPFR alone.
+    arb_kernel arb_entry;
+    int arb_from_digits;
     amplification_bound amplification;
     known_amplification_bound known_amplification;
     // Real arguments of this decimal order of magnitude or more raise ValueError.
@@ -87,12 +94,14 @@ struct function_row {
 
 // Every field, in the order of function_row.
 constexpr function_row make_row(elementary_function function, const char* name, mpfr_kernel mpfr_entry,
-                                series_kernel series, amplification_bound amplification,
+                                series_kernel series, arb_kernel arb_entry, int arb_from_digits,
+                                amplification_bound amplification,
                                 known_amplification_bound known_amplification, long long refused_order,
                                 mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
                                 special_values real_special_values, mpc_kernel mpc_entry,
                                 mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
-    return {function,      name,          mpfr_entry,    series,    amplification,  known_amplification,
+    return {function,      name,          mpfr_entry,    series,    arb_entry, arb_from_digits,
+            amplification,  known_amplification,
             refused_order, declined_exponent, computes_zero, exact_zero_result, real_special_values,
             mpc_entry,     complex_bounds, zero_rule};
 }
@@ -155,41 +164,51 @@ using v = special_value;
 // complex_logarithm.hpp); the
 // arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
 inline constexpr function_row table[] = {
-    //       function name    MPFR        series       amplification           before any work
+    //       function name    MPFR        series       Arb, from digits
+    //       amplification           before any work
     //       refused_order        declined_exponent          zero   exact 0
     //       special values: at NaN, infinity, zero, beyond [-1, 1], +-1
     //       MPC              bounds              zeros
-    make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     a::argument_over_result, a::argument_known,
+    make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     arb_sin, 0,
+             a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
              complex_sine,    circular_bounds,    z::as_given),
-    make_row(f::asin, "asin", mpfr_asin, series_asin, a::arc_sine,             a::none_known,
+    make_row(f::asin, "asin", mpfr_asin, series_asin, arb_asin, 0,
+             a::arc_sine,             a::none_known,
              any_order,           any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
              complex_arcsine, unbounded_bounds,   z::arcsine),
-    make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     a::argument_over_result, a::argument_known,
+    make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     arb_cos, 0,
+             a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
              complex_cosine,  circular_bounds,    z::as_given),
-    make_row(f::acos, "acos", mpfr_acos, series_acos, a::arc_cosine,           a::none_known,
+    make_row(f::acos, "acos", mpfr_acos, series_acos, arb_acos, 0,
+             a::arc_cosine,           a::none_known,
              any_order,           any_exponent,              true,  false,
              {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
              complex_arccosine, unbounded_bounds, z::arcsine),
-    make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     a::tangent,              a::argument_known,
+    make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     arb_tan, 0,
+             a::tangent,              a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::positive_zero, ordinary, ordinary},
              complex_tangent, circular_bounds,    z::as_given),
-    make_row(f::atan, "atan", mpfr_atan, series_atan, a::none,                 a::none_known,
+    make_row(f::atan, "atan", mpfr_atan, series_atan, arb_atan, 0,
+             a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,
              {v::argument, v::signed_half_pi, v::argument, ordinary, ordinary},
              complex_arctangent, arctangent_bounds,  z::atan),
-    make_row(f::log,  "log",  mpfr_log,  nullptr,     a::inverse_result,       a::none_known,
+    make_row(f::log,  "log",  mpfr_log,  nullptr,     arb_log, 0,
+             a::inverse_result,       a::none_known,
              any_order,           any_exponent,              false, true,    library_special_values,
              complex_logarithm, unbounded_bounds, z::log),
-    make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     a::argument,             a::argument_known,
+    make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     arb_exp, 0,
+             a::argument,             a::argument_known,
              any_order,           max_exp_argument_exponent + 1, false, false, library_special_values,
              complex_exponential, exponential_bounds, z::exp),
-    make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     a::none,                 a::none_known,
+    make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     nullptr, 0,
+             a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,   library_special_values,
              mpc_sqrt,        unbounded_bounds,   z::sqrt),
 };

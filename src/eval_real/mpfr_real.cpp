@@ -10,6 +10,7 @@
 
 #include <mpfr.h>
 
+#include "../conversions/arb_ball.hpp"
 #include "../conversions/decimal_limbs.hpp"
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
@@ -415,10 +416,106 @@ bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent,
     return true;
 }
 
+
+// Rounds at which Arb's ball is tried before the MPFR loop takes over.
+constexpr int arb_rounds = 3;
+
+// Digits of the decimal type from which a power goes to Arb first.
+constexpr int arb_power_from_digits = 0;
+
+// Arguments whose binary exponent lies beyond these go to MPFR alone: the
+// reduction of a large one and the range of the result are its care.
+constexpr mpfr_exp_t arb_largest_exponent = 64;
+constexpr mpfr_exp_t arb_smallest_exponent = -4096;
+
+bool arb_serves_exponent(mpfr_srcptr v);
+
+bool arb_serves(const function_row& row, const decimal_fields& x, mpfr_srcptr argument) {
+    return row.arb_entry != nullptr && 8 * x.count >= row.arb_from_digits && arb_serves_exponent(argument);
+}
+
+// Rounds Arb's ball of the result into the decimal number behind `x` where
+// the whole ball rounds alike.
+decimal_write write_ball(arb_srcptr ball, const decimal_fields& x, workspace& work, bool& negative) {
+    if (!is_roundable(ball)) return decimal_write::uncertain;
+    mpfr_ptr midpoint = work.variables.at(result_slot, midpoint_bits(ball));
+    const ball_error bound = ball_midpoint(midpoint, ball);
+    negative = mpfr_signbit(midpoint) != 0;
+    return write_decimal(midpoint, {bound.exact, bound.error_exponent}, x, work);
+}
+
+mpfr_result outcome_of_ball(decimal_write written, bool negative) {
+    return outcome_of(written, negative ? mpfr_result::negative_overflow : mpfr_result::overflow);
+}
+
+// f(x) by Arb for a few rounds of rising precision: the argument as a ball
+// around its reading (`argument`, inexact where not zero, read again at more
+// bits for each round), the result written where its ball rounds one way;
+// declined otherwise, the argument's reading left for the MPFR loop.
+mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decimal_operand& value,
+                         mpfr_prec_t target, mpfr_ptr& argument, mpfr_prec_t& argument_bits, int& inexact,
+                         workspace& work) {
+    arb_balls& balls = thread_balls();
+    mpfr_prec_t bits = target;
+    for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
+        const mpfr_prec_t needed = bits + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
+        if (inexact != 0 && needed > argument_bits) {
+            argument_bits = needed;
+            argument = work.variables.at(argument_slot, argument_bits);
+            inexact = read_decimal(argument, value);
+        }
+        set_ball(balls.argument, argument, inexact != 0);
+        row.arb_entry(balls.result, balls.argument, static_cast<slong>(bits));
+        bool negative = false;
+        const decimal_write written = write_ball(balls.result, x, work, negative);
+        if (written != decimal_write::uncertain) return outcome_of_ball(written, negative);
+    }
+    return mpfr_result::declined;
+}
+
+
+bool arb_serves_exponent(mpfr_srcptr v) {
+    return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
+}
+
+// |base|^exponent (negated where `negative`) by Arb for a few rounds, as
+// arb_evaluate: each operand read with the bits that its rounding may cost in
+// the result, d(log y) = e d(log b) + (e log b) d(log e).
+mpfr_result arb_power(const decimal_fields& base, bool negative, decimal_operand& base_value,
+                      decimal_operand& exponent_value, mpfr_prec_t target, workspace& work) {
+    constexpr mpfr_prec_t estimate_bits = 64;
+    mpfr_ptr b = work.variables.at(argument_slot, estimate_bits);
+    mpfr_ptr e = work.variables.at(exponent_slot, estimate_bits);
+    read_decimal(b, base_value);
+    const bool exact_exponent = read_decimal(e, exponent_value) == 0;
+    if (!arb_serves_exponent(b) || mpfr_get_exp(e) > arb_largest_exponent) return mpfr_result::declined;
+    // A half-integer exponent: MPFR's square root and integer power are as fast.
+    mpfr_ptr twice = work.variables.at(distance_slot, estimate_bits + 1);
+    mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
+    if (exact_exponent && mpfr_integer_p(twice)) return mpfr_result::declined;
+    const mpfr_exp_t e_bits = std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
+    const mpfr_exp_t log_bits = e_bits + bit_length(static_cast<unsigned long long>(std::llabs(mpfr_get_exp(b))) + 1) + 1;
+    arb_balls& balls = thread_balls();
+    mpfr_prec_t bits = target;
+    for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
+        b = work.variables.at(argument_slot, bits + argument_slack_bits + e_bits);
+        e = work.variables.at(exponent_slot, bits + argument_slack_bits + log_bits);
+        set_ball(balls.argument, b, read_decimal(b, base_value) != 0);
+        set_ball(balls.exponent, e, read_decimal(e, exponent_value) != 0);
+        arb_pow(balls.result, balls.argument, balls.exponent, static_cast<slong>(bits));
+        if (negative) arb_neg(balls.result, balls.result);
+        bool ball_negative = false;
+        const decimal_write written = write_ball(balls.result, base, work, ball_negative);
+        if (written != decimal_write::uncertain) return outcome_of_ball(written, ball_negative);
+    }
+    return mpfr_result::declined;
+}
+
 }  // namespace
 
-mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) {
-    const function_row& row = row_of(f);
+mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) { return mpfr_evaluate(row_of(f), x); }
+
+mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     check_reduction_bound(row, x);
     mpfr_session session;
     workspace& work = shared_scratch().real;
@@ -434,6 +531,10 @@ mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) {
         argument_bits = target + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
         argument = work.variables.at(argument_slot, argument_bits);
         inexact = read_decimal(argument, value);
+    }
+    if (arb_serves(row, x, argument)) {
+        const mpfr_result by_arb = arb_evaluate(row, x, value, target, argument, argument_bits, inexact, work);
+        if (by_arb != mpfr_result::declined) return by_arb;
     }
 
     // A Ziv loop: the result at `bits` with a bound on its error, rounded
@@ -470,7 +571,7 @@ mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) {
     }
 }
 
-mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent) {
+mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use) {
     mpfr_session session;
     workspace& work = shared_scratch().real;
     const mpfr_prec_t target = target_bits(base);
@@ -486,6 +587,10 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent) {
         case range_place::above: return overflow;
         case range_place::below: return mpfr_result::underflow;
         case range_place::unknown: break;
+    }
+    if (use == arb_use::where_faster && 8 * base.count >= arb_power_from_digits) {
+        const mpfr_result by_arb = arb_power(base, negative, base_value, exponent_value, target, work);
+        if (by_arb != mpfr_result::declined) return by_arb;
     }
 
     mpfr_prec_t base_bits = target;

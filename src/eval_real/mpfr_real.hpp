@@ -30,8 +30,15 @@ enum class mpfr_result { written, overflow, negative_overflow, underflow, declin
 // arguments beyond the function's refused_order (function_rows.hpp).
 mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x);
 
+// mpfr_evaluate by the given row: with its arb_entry cleared, MPFR alone.
+mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x);
+
+// Whether a power tries Arb's ball first where it is the faster, or takes
+// MPFR alone.
+enum class arb_use { where_faster, never };
+
 // base^exponent for a positive base and a finite exponent, or for a negative
 // base and an integer exponent (negative where the exponent is odd).
-mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent);
+mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use = arb_use::where_faster);
 
 }  // namespace ostrel

@@ -1,0 +1,53 @@
+#include "arb_ball.hpp"
+
+#include <algorithm>
+
+namespace ostrel {
+
+arb_balls::arb_balls() {
+    arb_init(argument);
+    arb_init(exponent);
+    arb_init(result);
+}
+
+arb_balls::~arb_balls() {
+    arb_clear(argument);
+    arb_clear(exponent);
+    arb_clear(result);
+}
+
+arb_balls& thread_balls() {
+    thread_local arb_balls balls;
+    return balls;
+}
+
+void set_ball(arb_ptr ball, mpfr_srcptr v, bool inexact) {
+    arf_set_mpfr(arb_midref(ball), v);
+    if (!inexact) {
+        mag_zero(arb_radref(ball));
+        return;
+    }
+    // |exact - v| <= 2^(EXP(v) - precision - 1)
+    mag_set_ui_2exp_si(arb_radref(ball), 1, static_cast<slong>(mpfr_get_exp(v) - mpfr_get_prec(v) - 1));
+}
+
+bool is_roundable(arb_srcptr ball) {
+    constexpr slong exponent_bound = slong{1} << 30;
+    if (!arb_is_finite(ball) || arb_contains_zero(ball)) return false;
+    const arf_struct* midpoint = arb_midref(ball);
+    return arf_cmpabs_2exp_si(midpoint, exponent_bound) < 0 && arf_cmpabs_2exp_si(midpoint, -exponent_bound) > 0;
+}
+
+mpfr_prec_t midpoint_bits(arb_srcptr ball) {
+    return std::max<mpfr_prec_t>(static_cast<mpfr_prec_t>(arf_bits(arb_midref(ball))), MPFR_PREC_MIN);
+}
+
+ball_error ball_midpoint(mpfr_ptr midpoint, arb_srcptr ball) {
+    arf_get_mpfr(midpoint, arb_midref(ball), MPFR_RNDN);  // exact at midpoint_bits
+    if (mag_is_zero(arb_radref(ball))) return {true, 0};
+    arf_t radius;
+    arf_init_set_mag_shallow(radius, arb_radref(ball));
+    return {false, static_cast<long long>(arf_abs_bound_lt_2exp_si(radius))};
+}
+
+}  // namespace ostrel

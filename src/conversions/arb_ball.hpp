@@ -1,0 +1,46 @@
+// Arb's balls around MPFR numbers, and back: a ball holds the exact value, so
+// its midpoint with a bound on its radius is an interval that the decimal
+// grid rounds (decimal_conversion::round) like the MPFR results with theirs.
+#pragma once
+
+#include <mpfr.h>
+
+#include "arb_header.hpp"
+
+namespace ostrel {
+
+// The balls of one thread's real evaluations.
+struct arb_balls {
+    arb_t argument;
+    arb_t exponent;
+    arb_t result;
+    arb_balls();
+    ~arb_balls();
+    arb_balls(const arb_balls&) = delete;
+    arb_balls& operator=(const arb_balls&) = delete;
+};
+
+arb_balls& thread_balls();
+
+// v itself, or, where v is a rounding to nearest (`inexact`), the ball of
+// half a unit in its last place around it.
+void set_ball(arb_ptr ball, mpfr_srcptr v, bool inexact);
+
+// Where the exact value lies: at the midpoint, or within 2^error_exponent of it.
+struct ball_error {
+    bool exact;
+    long long error_exponent;
+};
+
+// Whether the ball is finite, clear of zero and of a size that the decimal
+// type's range can tell (binary exponents within +-2^30).
+bool is_roundable(arb_srcptr ball);
+
+// The bits that hold the midpoint of a roundable ball exactly.
+mpfr_prec_t midpoint_bits(arb_srcptr ball);
+
+// The midpoint of a roundable ball into `midpoint` (of midpoint_bits), and
+// the bound on the distance to the exact value.
+ball_error ball_midpoint(mpfr_ptr midpoint, arb_srcptr ball);
+
+}  // namespace ostrel
