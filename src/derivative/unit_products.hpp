@@ -95,4 +95,20 @@ mp_complex_<P> product_by_unit(const mp_complex_<P>& f, bool f_unit, const mp_co
     return product;
 }
 
+// f * 0 of the real type without the multiplication, or null where the
+// product must decide: the library's product of a finite number and a zero
+// is its unsigned zero, whatever the digits.
+template <unsigned P>
+const mp_real_<P>* known_product_by_zero(const mp_real_<P>& other) {
+    static const mp_real_<P> zero = mp_real_<P>(1) * mp_real_<P>(0);
+    return other.backend().isfinite() ? &zero : nullptr;
+}
+
+// A complex zero product has parts whose signs follow both factors: the
+// product decides.
+template <unsigned P>
+const mp_complex_<P>* known_product_by_zero(const mp_complex_<P>&) {
+    return nullptr;
+}
+
 }  // namespace ostrel
