@@ -78,20 +78,18 @@ mp_complex_<P> product_by_unit(const mp_complex_<P>& f, bool f_unit, const mp_co
     const part& f_im = f.backend().imag_data();
     const part& g_re = g.backend().real_data();
     const part& g_im = g.backend().imag_data();
-    part real_first;
-    part real_second;
-    part real;
-    detail::part_product(real_first, f_re, f_unit, g_re, g_unit);
-    detail::part_product(real_second, f_im, false, g_im, false);
-    eval_subtract(real, real_first, real_second);
-    part imaginary;
-    part imaginary_second;
-    detail::part_product(imaginary, f_re, f_unit, g_im, false);
-    detail::part_product(imaginary_second, f_im, false, g_re, g_unit);
-    eval_add(imaginary, imaginary_second);
+    // Each part is formed in place in the product, two scratch parts beside.
     mp_complex_<P> product;
-    product.backend().real_data() = std::move(real);
-    product.backend().imag_data() = std::move(imaginary);
+    part& real = product.backend().real_data();
+    part& imaginary = product.backend().imag_data();
+    part first;
+    part second;
+    detail::part_product(first, f_re, f_unit, g_re, g_unit);
+    detail::part_product(second, f_im, false, g_im, false);
+    eval_subtract(real, first, second);
+    detail::part_product(imaginary, f_re, f_unit, g_im, false);
+    detail::part_product(second, f_im, false, g_re, g_unit);
+    eval_add(imaginary, second);
     return product;
 }
 
