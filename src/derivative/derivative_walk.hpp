@@ -110,16 +110,23 @@ const T& product_of_exacts(exact_value f, exact_value g) {
     return products[index_of_exact(f)][index_of_exact(g)];
 }
 
-// f * g, with the products that need no multiplication taken as known.
+// An existing number that is f * g bit for bit, or null where the product
+// must be formed: a product of two exact values, a real product by an exact
+// zero, a product by an exact 1 that leaves the other factor as it is.
+template <class Node, class T>
+const T* product_without_forming(const factor<T>& f, const factor<T>& g) {
+    if (f.exact != exact_value::none && g.exact != exact_value::none) return &product_of_exacts<Node>(f.exact, g.exact);
+    if (g.exact == exact_value::zero) return known_product_by_zero(f.number);
+    if (f.exact == exact_value::zero) return known_product_by_zero(g.number);
+    if (f.exact == exact_value::one && product_by_one_is_itself(g.number)) return &g.number;
+    if (g.exact == exact_value::one && product_by_one_is_itself(f.number)) return &f.number;
+    return nullptr;
+}
+
+// f * g.
 template <class Node, class T>
 T product(const factor<T>& f, const factor<T>& g) {
-    if (f.exact != exact_value::none && g.exact != exact_value::none) return product_of_exacts<Node>(f.exact, g.exact);
-    if (g.exact == exact_value::zero) {
-        if (const T* known = known_product_by_zero(f.number)) return *known;
-    }
-    if (f.exact == exact_value::zero) {
-        if (const T* known = known_product_by_zero(g.number)) return *known;
-    }
+    if (const T* known = product_without_forming<Node>(f, g)) return *known;
     return formed_product<Node>(f, g);
 }
 
@@ -180,30 +187,58 @@ private:
     boost::container::small_vector<entry, 8> entries_;
 };
 
+// The value of rule(a, b) as a factor, where it is known without calling
+// the rule; `value` holds it elsewhere.
+template <class Node, class T>
+factor<T> rule_factor(const resolved_rule<Node>& rule, const T& a, const T& b, const T* value) {
+    using operand_kind = typename resolved_rule<Node>::operand_kind;
+    if (rule.exact != exact_value::none) return {constant_of<Node>(rule.exact), rule.exact};
+    if (rule.operand == operand_kind::first) return {a, exact_value::none};
+    if (rule.operand == operand_kind::second) return {b, exact_value::none};
+    return {*value, exact_value::none};
+}
+
+template <class Node>
+bool is_known(const resolved_rule<Node>& rule) {
+    return rule.exact != exact_value::none || rule.operand != resolved_rule<Node>::operand_kind::none;
+}
+
+// rule(a, b) * derivative as an existing number, where the rule needs no
+// call and the product no multiplication; else null.
+template <class Node, class T>
+const T* known_rule_product(const resolved_rule<Node>& rule, const T& a, const T& b, const factor<T>& derivative) {
+    if (!is_known(rule)) return nullptr;
+    return product_without_forming<Node>(rule_factor(rule, a, b, static_cast<const T*>(nullptr)), derivative);
+}
+
 // rule(a, b) * derivative.
 template <class Node, class T>
 T rule_product(const resolved_rule<Node>& rule, const T& a, const T& b, const factor<T>& derivative) {
-    using operand_kind = typename resolved_rule<Node>::operand_kind;
-    if (rule.exact != exact_value::none) {
-        return product<Node>(factor<T>{constant_of<Node>(rule.exact), rule.exact}, derivative);
-    }
-    if (rule.operand == operand_kind::first) return product<Node>(factor<T>{a, exact_value::none}, derivative);
-    if (rule.operand == operand_kind::second) return product<Node>(factor<T>{b, exact_value::none}, derivative);
+    if (is_known(rule)) return product<Node>(rule_factor(rule, a, b, static_cast<const T*>(nullptr)), derivative);
     const T value = rule.rule(a, b);
-    return product<Node>(factor<T>{value, exact_value::none}, derivative);
+    return product<Node>(rule_factor(rule, a, b, &value), derivative);
 }
 
-// L(a, b)*da + R(a, b)*db at `node`, the right term first.
+// L(a, b)*da + R(a, b)*db at `node`, the right term first. A term that is
+// an existing number goes to the sum as it is.
 template <class Node, class T = typename Node::number_type>
 T derivative_of_operation(const Node& node, const node_rules<Node>& rules, const T& a, const factor<T>& da,
                           const T& b, const factor<T>& db) {
     if (!rules.right.rule) throw_function_not_found(node.token, derivative_not_found_message);
     // An operand of a power that does not change adds nothing; its rule
     // times zero would be NaN where the rule is not finite (a zero base).
-    T right = rules.power && is_zero(db, Node::zero_constant) ? Node::zero_constant
-                                                             : rule_product<Node>(rules.right, a, b, db);
-    T left = rules.power && is_zero(da, Node::zero_constant) ? Node::zero_constant
-                                                            : rule_product<Node>(rules.left, a, b, da);
+    if (rules.power) {
+        T right = is_zero(db, Node::zero_constant) ? Node::zero_constant : rule_product<Node>(rules.right, a, b, db);
+        T left = is_zero(da, Node::zero_constant) ? Node::zero_constant : rule_product<Node>(rules.left, a, b, da);
+        return Node::op_add(std::move(left), std::move(right));
+    }
+    const T* right_known = known_rule_product(rules.right, a, b, db);
+    const T* left_known = known_rule_product(rules.left, a, b, da);
+    if (right_known && left_known) return Node::op_add(*left_known, *right_known);
+    if (right_known) return Node::op_add(rule_product<Node>(rules.left, a, b, da), *right_known);
+    T right = rule_product<Node>(rules.right, a, b, db);
+    if (left_known) return Node::op_add(*left_known, std::move(right));
+    T left = rule_product<Node>(rules.left, a, b, da);
     return Node::op_add(std::move(left), std::move(right));
 }
 

@@ -93,6 +93,26 @@ mp_complex_<P> product_by_unit(const mp_complex_<P>& f, bool f_unit, const mp_co
     return product;
 }
 
+// Whether 1 * other (either side) is `other` itself, bit for bit: a finite,
+// non-zero number well inside the range.
+template <unsigned P>
+bool product_by_one_is_itself(const mp_real_<P>& other) {
+    return detail::exactly_scaled_by_unit(other);
+}
+
+// The same for the complex type: the real part finite and not zero, and the
+// imaginary part finite and not zero, or a zero whose sign survives the sum
+// of the two zero part products (+0, or -0 beside a negative real part).
+template <unsigned P>
+bool product_by_one_is_itself(const mp_complex_<P>& other) {
+    using part = std::decay_t<decltype(other.backend().real_data())>;
+    const part& re = other.backend().real_data();
+    const part& im = other.backend().imag_data();
+    if (!detail::finite_non_zero(re)) return false;
+    if (detail::finite_non_zero(im)) return true;
+    return im.exponent() == part::exponent_zero && (!im.sign() || re.sign());
+}
+
 // f * 0 of the real type without the multiplication, or null where the
 // product must decide: the library's product of a finite number and a zero
 // is its unsigned zero, whatever the digits.

@@ -77,6 +77,39 @@ TYPED_TEST(UnitProduct, RealAsTheLibrary) {
     }
 }
 
+// Where the walk hands the other factor on for its product by 1, that is
+// the product, on either side.
+TYPED_TEST(UnitProduct, RealProductByOneKeptAsItIs) {
+    using T = ostrel::mp_real_<TypeParam::value>;
+    using node = ostrel::treecalc<T>;
+    for (const T& other : operands<T>()) {
+        SCOPED_TRACE(other.str(20));
+        if (!ostrel::product_by_one_is_itself(other)) continue;
+        EXPECT_TRUE(same_decimal(other, ostrel::product_by_unit(node::one_constant, true, other)));
+        EXPECT_TRUE(same_decimal(other, ostrel::product_by_unit(other, false, node::one_constant)));
+    }
+    EXPECT_TRUE(ostrel::product_by_one_is_itself(T("-3.75")));
+}
+
+TYPED_TEST(UnitProduct, ComplexProductByOneKeptAsItIs) {
+    using T = ostrel::mp_complex_<TypeParam::value>;
+    using part = typename T::value_type;
+    using node = ostrel::treecalc_complex<T>;
+    const std::vector<part> parts = operands<part>();
+    for (const part& re : parts) {
+        for (const part& im : parts) {
+            const T other(re, im);
+            SCOPED_TRACE(other.str(20));
+            if (!ostrel::product_by_one_is_itself(other)) continue;
+            EXPECT_TRUE(same_complex(other, ostrel::product_by_unit(node::one_constant, true, other)));
+            EXPECT_TRUE(same_complex(other, ostrel::product_by_unit(other, false, node::one_constant)));
+        }
+    }
+    // the values of a real argument in complex mode take the short way
+    EXPECT_TRUE(ostrel::product_by_one_is_itself(T(part("0.75"), part(0))));
+    EXPECT_TRUE(ostrel::product_by_one_is_itself(T(part("-0.75"), part("-0"))));
+}
+
 // The walk's product by an exact zero, taken without multiplying, is the
 // expression's own product of the same factors, on either side.
 TYPED_TEST(UnitProduct, RealZeroAsTheExpressionsProduct) {
