@@ -219,6 +219,10 @@ ORDER_OF_FAILURES = [
     ("atan(a,b)", "a", {"a": "1", "b": "2"}, NOT_FOUND.format("atan")),
     ("f(a,b)", "a", {"a": "1", "b": "2"}, NOT_FOUND.format("f")),
     ("atan(a,b)+1", "a", {"a": "1", "b": "2"}, EVAL_NOT_FOUND.format("atan")),
+    # a token whose rules served a call below still has no second rule
+    ("atan(atan(a),b)", "a", {"a": "1", "b": "2"}, NOT_FOUND.format("atan")),
+    ("atan(atan(a)*atan(a),b)", "a", {"a": "1", "b": "2"}, NOT_FOUND.format("atan")),
+    ("(x<1)*x+(x<2)", "x", {"x": "0"}, NOT_FOUND.format("<")),
     # the root is never evaluated, a "/" below it is
     ("a/0", "a", {"a": "1"}, RIGHT_PATH),
     ("(a/0)+1", "a", {"a": "1"}, DIVISION),
@@ -233,6 +237,7 @@ ORDER_OF_FAILURES = [
     ("z=i", "z", {"z": "1"}, NOT_FOUND.format("=")),
     ("sin(z,i)", "z", {"z": "1"}, NOT_FOUND.format("sin")),
     ("sin(z,i)+1", "z", {"z": "1"}, EVAL_NOT_FOUND.format("sin")),
+    ("sin(sin(z),i)", "z", {"z": "1"}, NOT_FOUND.format("sin")),
     ("(z/0)+i", "z", {"z": "1"}, DIVISION),
     ("z*i+w", "z", {"z": "1"}, NO_VALUE.format("w")),
 ]

@@ -78,21 +78,55 @@ mp_complex_<P> product_by_unit(const mp_complex_<P>& f, bool f_unit, const mp_co
     const part& f_im = f.backend().imag_data();
     const part& g_re = g.backend().real_data();
     const part& g_im = g.backend().imag_data();
-    part real_first;
-    part real_second;
-    part real;
-    detail::part_product(real_first, f_re, f_unit, g_re, g_unit);
-    detail::part_product(real_second, f_im, false, g_im, false);
-    eval_subtract(real, real_first, real_second);
-    part imaginary;
-    part imaginary_second;
-    detail::part_product(imaginary, f_re, f_unit, g_im, false);
-    detail::part_product(imaginary_second, f_im, false, g_re, g_unit);
-    eval_add(imaginary, imaginary_second);
+    // Each part is formed in place in the product, two scratch parts beside.
     mp_complex_<P> product;
-    product.backend().real_data() = std::move(real);
-    product.backend().imag_data() = std::move(imaginary);
+    part& real = product.backend().real_data();
+    part& imaginary = product.backend().imag_data();
+    part first;
+    part second;
+    detail::part_product(first, f_re, f_unit, g_re, g_unit);
+    detail::part_product(second, f_im, false, g_im, false);
+    eval_subtract(real, first, second);
+    detail::part_product(imaginary, f_re, f_unit, g_im, false);
+    detail::part_product(second, f_im, false, g_re, g_unit);
+    eval_add(imaginary, second);
     return product;
+}
+
+// Whether 1 * other (either side) is `other` itself, bit for bit: a finite,
+// non-zero number well inside the range.
+template <unsigned P>
+bool product_by_one_is_itself(const mp_real_<P>& other) {
+    return detail::exactly_scaled_by_unit(other);
+}
+
+// The same for the complex type: the real part finite and not zero, and the
+// imaginary part finite and not zero, or a zero whose sign survives the sum
+// of the two zero part products (+0, or -0 beside a negative real part).
+template <unsigned P>
+bool product_by_one_is_itself(const mp_complex_<P>& other) {
+    using part = std::decay_t<decltype(other.backend().real_data())>;
+    const part& re = other.backend().real_data();
+    const part& im = other.backend().imag_data();
+    if (!detail::finite_non_zero(re)) return false;
+    if (detail::finite_non_zero(im)) return true;
+    return im.exponent() == part::exponent_zero && (!im.sign() || re.sign());
+}
+
+// f * 0 of the real type without the multiplication, or null where the
+// product must decide: the library's product of a finite number and a zero
+// is its unsigned zero, whatever the digits.
+template <unsigned P>
+const mp_real_<P>* known_product_by_zero(const mp_real_<P>& other) {
+    static const mp_real_<P> zero = mp_real_<P>(1) * mp_real_<P>(0);
+    return other.backend().isfinite() ? &zero : nullptr;
+}
+
+// A complex zero product has parts whose signs follow both factors: the
+// product decides.
+template <unsigned P>
+const mp_complex_<P>* known_product_by_zero(const mp_complex_<P>&) {
+    return nullptr;
 }
 
 }  // namespace ostrel

@@ -1,4 +1,5 @@
-// product_by_unit against the number library's own product, bit for bit:
+// product_by_unit (and the real product by zero) against the number
+// library's own product, bit for bit:
 // every limb or bit, the exponent, the sign (of a zero and of a NaN too) and
 // the class, for the derivative walk's units 1 and -1 on either side, and
 // operands of every class: zeros of both signs, infinities, NaN, the ends of
@@ -73,6 +74,54 @@ TYPED_TEST(UnitProduct, RealAsTheLibrary) {
             EXPECT_TRUE(same_decimal(ostrel::product_by_unit(unit, true, other), T(unit * other)));
             EXPECT_TRUE(same_decimal(ostrel::product_by_unit(other, false, unit), T(other * unit)));
         }
+    }
+}
+
+// Where the walk hands the other factor on for its product by 1, that is
+// the product, on either side.
+TYPED_TEST(UnitProduct, RealProductByOneKeptAsItIs) {
+    using T = ostrel::mp_real_<TypeParam::value>;
+    using node = ostrel::treecalc<T>;
+    for (const T& other : operands<T>()) {
+        SCOPED_TRACE(other.str(20));
+        if (!ostrel::product_by_one_is_itself(other)) continue;
+        EXPECT_TRUE(same_decimal(other, ostrel::product_by_unit(node::one_constant, true, other)));
+        EXPECT_TRUE(same_decimal(other, ostrel::product_by_unit(other, false, node::one_constant)));
+    }
+    EXPECT_TRUE(ostrel::product_by_one_is_itself(T("-3.75")));
+}
+
+TYPED_TEST(UnitProduct, ComplexProductByOneKeptAsItIs) {
+    using T = ostrel::mp_complex_<TypeParam::value>;
+    using part = typename T::value_type;
+    using node = ostrel::treecalc_complex<T>;
+    const std::vector<part> parts = operands<part>();
+    for (const part& re : parts) {
+        for (const part& im : parts) {
+            const T other(re, im);
+            SCOPED_TRACE(other.str(20));
+            if (!ostrel::product_by_one_is_itself(other)) continue;
+            EXPECT_TRUE(same_complex(other, ostrel::product_by_unit(node::one_constant, true, other)));
+            EXPECT_TRUE(same_complex(other, ostrel::product_by_unit(other, false, node::one_constant)));
+        }
+    }
+    // the values of a real argument in complex mode take the short way
+    EXPECT_TRUE(ostrel::product_by_one_is_itself(T(part("0.75"), part(0))));
+    EXPECT_TRUE(ostrel::product_by_one_is_itself(T(part("-0.75"), part("-0"))));
+}
+
+// The walk's product by an exact zero, taken without multiplying, is the
+// expression's own product of the same factors, on either side.
+TYPED_TEST(UnitProduct, RealZeroAsTheExpressionsProduct) {
+    using T = ostrel::mp_real_<TypeParam::value>;
+    using node = ostrel::treecalc<T>;
+    for (const T& other : operands<T>()) {
+        SCOPED_TRACE(other.str(20));
+        const T* known = ostrel::known_product_by_zero(other);
+        EXPECT_EQ(known != nullptr, static_cast<bool>(isfinite(other)));
+        if (!known) continue;
+        EXPECT_TRUE(same_decimal(*known, node::op_multiply(other, node::zero_constant)));
+        EXPECT_TRUE(same_decimal(*known, node::op_multiply(node::zero_constant, other)));
     }
 }
 
