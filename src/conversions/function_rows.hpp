@@ -73,10 +73,9 @@ struct function_row {
     const char* name;
     mpfr_kernel mpfr_entry;
     series_kernel series;  // nullptr: MPFR's entry at every precision
-    // Arb's ball, tried first from this many digits of the decimal type on
-    // (where it is the faster); nullptr: MPFR alone.
+    // Arb's ball, tried first (it is the faster at every precision);
+    // nullptr: MPFR alone.
     arb_kernel arb_entry;
-    int arb_from_digits;
     amplification_bound amplification;
     known_amplification_bound known_amplification;
     // Real arguments of this decimal order of magnitude or more raise ValueError.
@@ -94,13 +93,13 @@ struct function_row {
 
 // Every field, in the order of function_row.
 constexpr function_row make_row(elementary_function function, const char* name, mpfr_kernel mpfr_entry,
-                                series_kernel series, arb_kernel arb_entry, int arb_from_digits,
+                                series_kernel series, arb_kernel arb_entry,
                                 amplification_bound amplification,
                                 known_amplification_bound known_amplification, long long refused_order,
                                 mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
                                 special_values real_special_values, mpc_kernel mpc_entry,
                                 mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
-    return {function,      name,          mpfr_entry,    series,    arb_entry, arb_from_digits,
+    return {function,      name,          mpfr_entry,    series,    arb_entry,
             amplification,  known_amplification,
             refused_order, declined_exponent, computes_zero, exact_zero_result, real_special_values,
             mpc_entry,     complex_bounds, zero_rule};
@@ -164,50 +163,50 @@ using v = special_value;
 // complex_logarithm.hpp); the
 // arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
 inline constexpr function_row table[] = {
-    //       function name    MPFR        series       Arb, from digits
+    //       function name    MPFR        series       Arb
     //       amplification           before any work
     //       refused_order        declined_exponent          zero   exact 0
     //       special values: at NaN, infinity, zero, beyond [-1, 1], +-1
     //       MPC              bounds              zeros
-    make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     arb_sin, 0,
+    make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     arb_sin,
              a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
              complex_sine,    circular_bounds,    z::as_given),
-    make_row(f::asin, "asin", mpfr_asin, series_asin, arb_asin, 0,
+    make_row(f::asin, "asin", mpfr_asin, series_asin, arb_asin,
              a::arc_sine,             a::none_known,
              any_order,           any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
              complex_arcsine, unbounded_bounds,   z::arcsine),
-    make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     arb_cos, 0,
+    make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     arb_cos,
              a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
              complex_cosine,  circular_bounds,    z::as_given),
-    make_row(f::acos, "acos", mpfr_acos, series_acos, arb_acos, 0,
+    make_row(f::acos, "acos", mpfr_acos, series_acos, arb_acos,
              a::arc_cosine,           a::none_known,
              any_order,           any_exponent,              true,  false,
              {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
              complex_arccosine, unbounded_bounds, z::arcsine),
-    make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     arb_tan, 0,
+    make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     arb_tan,
              a::tangent,              a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::positive_zero, ordinary, ordinary},
              complex_tangent, circular_bounds,    z::as_given),
-    make_row(f::atan, "atan", mpfr_atan, series_atan, arb_atan, 0,
+    make_row(f::atan, "atan", mpfr_atan, series_atan, arb_atan,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,
              {v::argument, v::signed_half_pi, v::argument, ordinary, ordinary},
              complex_arctangent, arctangent_bounds,  z::atan),
-    make_row(f::log,  "log",  mpfr_log,  nullptr,     arb_log, 0,
+    make_row(f::log,  "log",  mpfr_log,  nullptr,     arb_log,
              a::inverse_result,       a::none_known,
              any_order,           any_exponent,              false, true,    library_special_values,
              complex_logarithm, unbounded_bounds, z::log),
-    make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     arb_exp, 0,
+    make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     arb_exp,
              a::argument,             a::argument_known,
              any_order,           max_exp_argument_exponent + 1, false, false, library_special_values,
              complex_exponential, exponential_bounds, z::exp),
-    make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     nullptr, 0,
+    make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     nullptr,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,   library_special_values,
              mpc_sqrt,        unbounded_bounds,   z::sqrt),

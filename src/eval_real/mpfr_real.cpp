@@ -39,6 +39,10 @@ using workspace = mp_scratch::real_state;
 
 enum : int { argument_slot, result_slot, exponent_slot, distance_slot, low_slot, high_slot };
 
+// The decimal range ends near 2^(2^28) either way: binary exponents beyond
+// this one lie outside it.
+constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
+
 mpfr_prec_t target_bits(const decimal_fields& x) {
     return static_cast<mpfr_prec_t>(std::ceil(8.0 * x.count * log2_of_10)) + guard_bits;
 }
@@ -252,8 +256,6 @@ decimal_write store_digits(long long order, bool negative, const decimal_fields&
 // Rounds the finite, non-zero `y`, within `error` of the result, into the
 // decimal number behind `x` where that rounding is certain.
 decimal_write write_decimal(mpfr_srcptr y, const result_error& error, const decimal_fields& x, workspace& work) {
-    // The decimal range ends near 2^(2^28) either way.
-    constexpr mpfr_exp_t beyond_decimal_range = mpfr_exp_t{1} << 28;
     if (mpfr_get_exp(y) > beyond_decimal_range) return decimal_write::too_large;
     if (mpfr_get_exp(y) < -beyond_decimal_range) return decimal_write::too_small;
     long long order = 0;
@@ -420,18 +422,17 @@ bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent,
 // Rounds at which Arb's ball is tried before the MPFR loop takes over.
 constexpr int arb_rounds = 3;
 
-// Digits of the decimal type from which a power goes to Arb first.
-constexpr int arb_power_from_digits = 0;
-
 // Arguments whose binary exponent lies beyond these go to MPFR alone: the
 // reduction of a large one and the range of the result are its care.
 constexpr mpfr_exp_t arb_largest_exponent = 64;
 constexpr mpfr_exp_t arb_smallest_exponent = -4096;
 
-bool arb_serves_exponent(mpfr_srcptr v);
+bool arb_serves_exponent(mpfr_srcptr v) {
+    return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
+}
 
 bool arb_serves(const function_row& row, const decimal_fields& x, mpfr_srcptr argument) {
-    return row.arb_entry != nullptr && 8 * x.count >= row.arb_from_digits && arb_serves_exponent(argument);
+    return row.arb_entry != nullptr && arb_serves_exponent(argument);
 }
 
 // Rounds Arb's ball of the result into the decimal number behind `x` where
@@ -473,10 +474,6 @@ mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decim
     return mpfr_result::declined;
 }
 
-
-bool arb_serves_exponent(mpfr_srcptr v) {
-    return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
-}
 
 // |base|^exponent (negated where `negative`) by Arb for a few rounds, as
 // arb_evaluate: each operand read with the bits that its rounding may cost in
@@ -588,7 +585,7 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use
         case range_place::below: return mpfr_result::underflow;
         case range_place::unknown: break;
     }
-    if (use == arb_use::where_faster && 8 * base.count >= arb_power_from_digits) {
+    if (use == arb_use::where_faster) {
         const mpfr_result by_arb = arb_power(base, negative, base_value, exponent_value, target, work);
         if (by_arb != mpfr_result::declined) return by_arb;
     }
@@ -641,8 +638,8 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use
         result_error error{!half && ternary == 0 && base_inexact == 0 && exponent_inexact == 0, y_exponent + relative + 2};
         if (bits > last_bits(target)) error.exact = true;
         if (negative) mpfr_neg(result, result, MPFR_RNDN);
-        if (mpfr_get_exp(result) > (mpfr_exp_t{1} << 28)) return overflow;
-        if (mpfr_get_exp(result) < -(mpfr_exp_t{1} << 28)) return mpfr_result::underflow;
+        if (mpfr_get_exp(result) > beyond_decimal_range) return overflow;
+        if (mpfr_get_exp(result) < -beyond_decimal_range) return mpfr_result::underflow;
         long long order = 0;
         if (round_to_grid(result, error, base.count, work, order) || round_exact_tie(base, exponent, base.count, order, work)) {
             return outcome_of(store_digits(order, negative, base, work), overflow);
