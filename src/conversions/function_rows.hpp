@@ -18,6 +18,7 @@
 #include <mpfr.h>
 
 #include "arb_header.hpp"
+#include "complex_ball.hpp"
 #include "function_kernels.hpp"
 #include "mpc_bounds.hpp"
 
@@ -86,6 +87,9 @@ struct function_row {
     bool computes_zero;      // f(0) is not exact and goes to MPFR
     bool exact_zero_result;  // a result of +0 is exact and written at once
     special_values real_special_values;  // library_special_values: the library's own function
+    // Arb's complex ball, tried first at arguments of two non-zero parts;
+    // then MPC's interface.
+    acb_kernel acb_entry;
     mpc_kernel mpc_entry;
     mpc_bounds complex_bounds;
     zero_sign_rule zero_rule;
@@ -97,12 +101,12 @@ constexpr function_row make_row(elementary_function function, const char* name, 
                                 amplification_bound amplification,
                                 known_amplification_bound known_amplification, long long refused_order,
                                 mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
-                                special_values real_special_values, mpc_kernel mpc_entry,
-                                mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
+                                special_values real_special_values, acb_kernel acb_entry,
+                                mpc_kernel mpc_entry, mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
     return {function,      name,          mpfr_entry,    series,    arb_entry,
             amplification,  known_amplification,
             refused_order, declined_exponent, computes_zero, exact_zero_result, real_special_values,
-            mpc_entry,     complex_bounds, zero_rule};
+            acb_entry,     mpc_entry,     complex_bounds, zero_rule};
 }
 
 // sin, cos and tan take real arguments below 10^max_reduction_order in
@@ -167,49 +171,49 @@ inline constexpr function_row table[] = {
     //       amplification           before any work
     //       refused_order        declined_exponent          zero   exact 0
     //       special values: at NaN, infinity, zero, beyond [-1, 1], +-1
-    //       MPC              bounds              zeros
+    //       Arb      MPC              bounds              zeros
     make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     arb_sin,
              a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
-             complex_sine,    circular_bounds,    z::as_given),
+             acb_sin, complex_sine,    circular_bounds,    z::as_given),
     make_row(f::asin, "asin", mpfr_asin, series_asin, arb_asin,
              a::arc_sine,             a::none_known,
              any_order,           any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
-             complex_arcsine, unbounded_bounds,   z::arcsine),
+             acb_asin, complex_arcsine, unbounded_bounds,   z::arcsine),
     make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     arb_cos,
              a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
-             complex_cosine,  circular_bounds,    z::as_given),
+             acb_cos, complex_cosine,  circular_bounds,    z::as_given),
     make_row(f::acos, "acos", mpfr_acos, series_acos, arb_acos,
              a::arc_cosine,           a::none_known,
              any_order,           any_exponent,              true,  false,
              {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
-             complex_arccosine, unbounded_bounds, z::arcsine),
+             acb_acos, complex_arccosine, unbounded_bounds, z::arcsine),
     make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     arb_tan,
              a::tangent,              a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::positive_zero, ordinary, ordinary},
-             complex_tangent, circular_bounds,    z::as_given),
+             acb_tan, complex_tangent, circular_bounds,    z::as_given),
     make_row(f::atan, "atan", mpfr_atan, series_atan, arb_atan,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,
              {v::argument, v::signed_half_pi, v::argument, ordinary, ordinary},
-             complex_arctangent, arctangent_bounds,  z::atan),
+             acb_atan, complex_arctangent, arctangent_bounds,  z::atan),
     make_row(f::log,  "log",  mpfr_log,  nullptr,     arb_log,
              a::inverse_result,       a::none_known,
              any_order,           any_exponent,              false, true,    library_special_values,
-             complex_logarithm, unbounded_bounds, z::log),
+             acb_log, complex_logarithm, unbounded_bounds, z::log),
     make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     arb_exp,
              a::argument,             a::argument_known,
              any_order,           max_exp_argument_exponent + 1, false, false, library_special_values,
-             complex_exponential, exponential_bounds, z::exp),
+             acb_exp, complex_exponential, exponential_bounds, z::exp),
     make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     nullptr,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,   library_special_values,
-             mpc_sqrt,        unbounded_bounds,   z::sqrt),
+             acb_sqrt, mpc_sqrt,        unbounded_bounds,   z::sqrt),
 };
 
 constexpr bool in_order() {

@@ -1,8 +1,9 @@
-// Complex functions computed by GNU MPC on the library's complex numbers.
+// Complex functions computed by Arb or GNU MPC on the library's complex numbers.
 //
-// The argument parts go to MPC exactly, MPC computes at the parts' bit count
-// and rounds each part of the result correctly (to nearest), and the result
-// comes back exactly. Every call runs in an mpfr_session, so MPFR's exponent
+// The argument parts go to Arb or MPC exactly; Arb's ball answers where it
+// rounds one way (conversions/complex_ball.hpp), MPC otherwise, at the parts'
+// bit count, each part of the result rounded correctly (to nearest); the
+// result comes back exactly. Every call runs in an mpfr_session, so MPFR's exponent
 // range and flags are as other code in the process left them afterwards.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include <mpc.h>
 
+#include "../conversions/complex_ball.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpfr_session.hpp"
 #include "../conversions/mpc_bounds.hpp"
@@ -53,23 +55,27 @@ public:
     }
 
     // `result` = function(z), when z `serves` and the result has finite parts
-    // only; false otherwise, and `result` is then unspecified.
+    // only; false otherwise, and `result` is then unspecified. `ball`, where
+    // given, is Arb's function of the same value, tried first.
     static bool evaluate(unary_function function, const Complex& z, Complex& result,
-                         const mpc_bounds& bounds) {
+                         const mpc_bounds& bounds, acb_kernel ball = nullptr) {
         if (!serves(z, bounds)) return false;
         mpfr_session session;
         mp_scratch::complex_state& scratch = shared_scratch().complex;
         mpc_ptr argument = scratch.variables.at(0, bridge::bits);
         mpc_ptr value = scratch.variables.at(2, bridge::bits);
         load(argument, z);
-        function(value, argument, MPC_RNDNN);
+        if (ball == nullptr || !has_regular_parts(argument) || !ball_rounded(value, ball, argument)) {
+            function(value, argument, MPC_RNDNN);
+        }
         return store(result, value, scratch.integer[0]);
     }
 
-    // With `infinite_parts`, infinite parts of the result are kept too.
+    // With `infinite_parts`, infinite parts of the result are kept too. `ball`
+    // is tried first where `a` has two non-zero parts.
     static bool evaluate(binary_function function, const Complex& a, const mpc_bounds& a_bounds,
                          const Complex& b, const mpc_bounds& b_bounds, Complex& result,
-                         bool infinite_parts = false) {
+                         bool infinite_parts = false, acb_binary_kernel ball = nullptr) {
         if (!serves(a, a_bounds) || !serves(b, b_bounds)) return false;
         mpfr_session session;
         mp_scratch::complex_state& scratch = shared_scratch().complex;
@@ -78,7 +84,9 @@ public:
         mpc_ptr value = scratch.variables.at(2, bridge::bits);
         load(first, a);
         load(second, b);
-        function(value, first, second, MPC_RNDNN);
+        if (ball == nullptr || !has_regular_parts(first) || !ball_rounded(value, ball, first, second)) {
+            function(value, first, second, MPC_RNDNN);
+        }
         return store(result, value, scratch.integer[0], infinite_parts);
     }
 

@@ -216,12 +216,17 @@ T mpc_or_library(elementary_function f, const T& z, T (*library)(const T&)) {
     const function_row& row = row_of(f);
     const T argument = zero_parts<T>::argument(row.zero_rule, z);
     T result;
-    if (mpc_evaluation<T>::evaluate(row.mpc_entry, argument, result, row.complex_bounds)) {
+    if (mpc_evaluation<T>::evaluate(row.mpc_entry, argument, result, row.complex_bounds, row.acb_entry)) {
         zero_parts<T>::fix_result(row.zero_rule, z, result);
         return result;
     }
     mpc_evaluation<T>::require_bounds(row.name, argument, row.complex_bounds);
     return library(z);
+}
+
+template <class T>
+bool is_integer(const T& z) {
+    return z.imag() == 0 && boost::multiprecision::isfinite(z.real()) && trunc(z.real()) == z.real();
 }
 
 template <class T>
@@ -242,8 +247,10 @@ T treecalc_complex<T>::op_power(T a, T b) {
     const T base = below_cut ? conj(a) : a;
     const T exponent = below_cut ? conj(b) : b;
     T result;
+    // Arb's power where the exponent is not an integer, whose exact power is short.
+    const acb_binary_kernel ball = detail::is_integer(b) ? nullptr : acb_pow;
     if (!mpc_evaluation<T>::evaluate(complex_power, base, power_base_bounds, exponent, power_exponent_bounds,
-                                     result)) {
+                                     result, false, ball)) {
         if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) {
             return complex_special_values<T>::pow(a, b);
         }

@@ -1,0 +1,105 @@
+#include "complex_ball.hpp"
+
+#include <algorithm>
+
+namespace ostrel {
+
+namespace {
+
+// Rounds of rising precision before the caller's MPC path takes over, and
+// the guard bits of the first. Each later round adds what the ball lost to
+// cancellation or to Arb's own error bounds, at least doubling the guard, up
+// to a working precision of twice the part's and a margin: a part whose
+// ball still holds zero is most likely an exact zero, which needs MPC's rules.
+constexpr int ball_rounds = 3;
+constexpr slong first_guard_bits = 32;
+constexpr slong guard_margin_bits = 4096;
+
+// The balls of one thread's complex evaluations.
+struct acb_balls {
+    acb_t first;
+    acb_t second;
+    acb_t result;
+    acb_balls() {
+        acb_init(first);
+        acb_init(second);
+        acb_init(result);
+    }
+    ~acb_balls() {
+        acb_clear(first);
+        acb_clear(second);
+        acb_clear(result);
+    }
+    acb_balls(const acb_balls&) = delete;
+    acb_balls& operator=(const acb_balls&) = delete;
+};
+
+acb_balls& thread_acb_balls() {
+    thread_local acb_balls balls;
+    return balls;
+}
+
+void set_exact(arb_ptr ball, mpfr_srcptr part) {
+    arf_set_mpfr(arb_midref(ball), part);
+    mag_zero(arb_radref(ball));
+}
+
+void set_exact(acb_ptr ball, mpc_srcptr z) {
+    set_exact(acb_realref(ball), mpc_realref(z));
+    set_exact(acb_imagref(ball), mpc_imagref(z));
+}
+
+// Whether every point of the ball rounds to one regular number at `bits`
+// (arb_can_round_mpfr tests finiteness; an exact zero would pass it).
+bool rounds_one_way(arb_srcptr part, mpfr_prec_t bits) {
+    return !arb_contains_zero(part) && arb_can_round_mpfr(part, static_cast<slong>(bits), MPFR_RNDN) != 0;
+}
+
+bool set_rounded(mpfr_ptr out, arb_srcptr part) {
+    arf_get_mpfr(out, arb_midref(part), MPFR_RNDN);
+    return mpfr_regular_p(out) != 0;  // not beyond MPFR's exponent range
+}
+
+// `evaluate(ball, bits)` sets the ball of the result at a working precision.
+template <class Evaluate>
+bool rounded(mpc_ptr result, Evaluate&& evaluate) {
+    const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
+    const slong wanted = static_cast<slong>(bits) + first_guard_bits;
+    const slong max_guard = static_cast<slong>(bits) + guard_margin_bits;
+    acb_ptr ball = thread_acb_balls().result;
+    slong guard = first_guard_bits;
+    for (int round = 0; round < ball_rounds; ++round) {
+        evaluate(ball, static_cast<slong>(bits) + guard);
+        arb_srcptr real = acb_realref(ball);
+        arb_srcptr imag = acb_imagref(ball);
+        if (rounds_one_way(real, bits) && rounds_one_way(imag, bits)) {
+            return set_rounded(mpc_realref(result), real) && set_rounded(mpc_imagref(result), imag);
+        }
+        const slong accuracy = std::min(arb_rel_accuracy_bits(real), arb_rel_accuracy_bits(imag));
+        if (accuracy < -max_guard) return false;  // a part's midpoint is zero, or far below its radius
+        guard = std::max(2 * guard, guard + wanted - accuracy);
+        if (guard > max_guard) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool has_regular_parts(mpc_srcptr z) {
+    return mpfr_regular_p(mpc_realref(z)) && mpfr_regular_p(mpc_imagref(z));
+}
+
+bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
+    acb_balls& balls = thread_acb_balls();
+    set_exact(balls.first, z);
+    return rounded(result, [&](acb_ptr ball, slong bits) { f(ball, balls.first, bits); });
+}
+
+bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
+    acb_balls& balls = thread_acb_balls();
+    set_exact(balls.first, a);
+    set_exact(balls.second, b);
+    return rounded(result, [&](acb_ptr ball, slong bits) { f(ball, balls.first, balls.second, bits); });
+}
+
+}  // namespace ostrel
