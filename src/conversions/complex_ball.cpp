@@ -15,20 +15,26 @@ constexpr int ball_rounds = 3;
 constexpr slong first_guard_bits = 32;
 constexpr slong guard_margin_bits = 4096;
 
-// The balls of one thread's complex evaluations.
+// The balls of one thread's complex evaluations, and the ends of a part's.
 struct acb_balls {
     acb_t first;
     acb_t second;
     acb_t result;
+    arf_t lower;
+    arf_t upper;
     acb_balls() {
         acb_init(first);
         acb_init(second);
         acb_init(result);
+        arf_init(lower);
+        arf_init(upper);
     }
     ~acb_balls() {
         acb_clear(first);
         acb_clear(second);
         acb_clear(result);
+        arf_clear(lower);
+        arf_clear(upper);
     }
     acb_balls(const acb_balls&) = delete;
     acb_balls& operator=(const acb_balls&) = delete;
@@ -49,15 +55,19 @@ void set_exact(acb_ptr ball, mpc_srcptr z) {
     set_exact(acb_imagref(ball), mpc_imagref(z));
 }
 
-// Whether every point of the ball rounds to one regular number at `bits`
-// (arb_can_round_mpfr tests finiteness; an exact zero would pass it).
-bool rounds_one_way(arb_srcptr part, mpfr_prec_t bits) {
-    return !arb_contains_zero(part) && arb_can_round_mpfr(part, static_cast<slong>(bits), MPFR_RNDN) != 0;
-}
-
-bool set_rounded(mpfr_ptr out, arb_srcptr part) {
-    arf_get_mpfr(out, arb_midref(part), MPFR_RNDN);
-    return mpfr_regular_p(out) != 0;  // not beyond MPFR's exponent range
+// `out` = the part rounded to nearest at out's precision, where both ends of
+// its ball round to the same regular number: rounding is monotone, so every
+// point between does, an exact value that `out` holds among them. The ends
+// are taken outwards at the working precision.
+bool set_rounded(mpfr_ptr out, arb_srcptr part, slong work, acb_balls& balls) {
+    if (!arb_is_finite(part) || arb_contains_zero(part)) return false;
+    const auto bits = static_cast<slong>(mpfr_get_prec(out));
+    arb_get_interval_arf(balls.lower, balls.upper, part, work);
+    arf_set_round(balls.lower, balls.lower, bits, ARF_RND_NEAR);
+    arf_set_round(balls.upper, balls.upper, bits, ARF_RND_NEAR);
+    if (!arf_equal(balls.lower, balls.upper)) return false;
+    arf_get_mpfr(out, balls.lower, MPFR_RNDN);  // exact
+    return mpfr_regular_p(out) != 0;          // not beyond MPFR's exponent range
 }
 
 // `evaluate(ball, bits)` sets the ball of the result at a working precision.
@@ -66,14 +76,17 @@ bool rounded(mpc_ptr result, Evaluate&& evaluate) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     const slong wanted = static_cast<slong>(bits) + first_guard_bits;
     const slong max_guard = static_cast<slong>(bits) + guard_margin_bits;
-    acb_ptr ball = thread_acb_balls().result;
+    acb_balls& balls = thread_acb_balls();
+    acb_ptr ball = balls.result;
     slong guard = first_guard_bits;
     for (int round = 0; round < ball_rounds; ++round) {
-        evaluate(ball, static_cast<slong>(bits) + guard);
+        const slong work = static_cast<slong>(bits) + guard;
+        evaluate(ball, work);
         arb_srcptr real = acb_realref(ball);
         arb_srcptr imag = acb_imagref(ball);
-        if (rounds_one_way(real, bits) && rounds_one_way(imag, bits)) {
-            return set_rounded(mpc_realref(result), real) && set_rounded(mpc_imagref(result), imag);
+        if (set_rounded(mpc_realref(result), real, work, balls) &&
+            set_rounded(mpc_imagref(result), imag, work, balls)) {
+            return true;
         }
         const slong accuracy = std::min(arb_rel_accuracy_bits(real), arb_rel_accuracy_bits(imag));
         if (accuracy < -max_guard) return false;  // a part's midpoint is zero, or far below its radius
@@ -83,19 +96,29 @@ bool rounded(mpc_ptr result, Evaluate&& evaluate) {
     return false;
 }
 
-}  // namespace
-
 bool has_regular_parts(mpc_srcptr z) {
     return mpfr_regular_p(mpc_realref(z)) && mpfr_regular_p(mpc_imagref(z));
 }
 
+bool is_positive_real(mpc_srcptr z) {
+    return mpfr_regular_p(mpc_realref(z)) && mpfr_sgn(mpc_realref(z)) > 0 && mpfr_zero_p(mpc_imagref(z));
+}
+
+bool has_finite_parts(mpc_srcptr z) {
+    return mpfr_number_p(mpc_realref(z)) && mpfr_number_p(mpc_imagref(z));
+}
+
+}  // namespace
+
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
+    if (!has_regular_parts(z)) return false;
     acb_balls& balls = thread_acb_balls();
     set_exact(balls.first, z);
     return rounded(result, [&](acb_ptr ball, slong bits) { f(ball, balls.first, bits); });
 }
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
+    if (!(has_regular_parts(a) || is_positive_real(a)) || !has_finite_parts(b)) return false;
     acb_balls& balls = thread_acb_balls();
     set_exact(balls.first, a);
     set_exact(balls.second, b);

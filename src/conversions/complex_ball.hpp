@@ -15,14 +15,13 @@ namespace ostrel {
 using acb_kernel = void (*)(acb_ptr y, acb_srcptr z, slong bits);
 using acb_binary_kernel = void (*)(acb_ptr y, acb_srcptr a, acb_srcptr b, slong bits);
 
-// Whether z has two finite non-zero parts: an argument with a zero part lies
-// on an axis, where the signs of zeros pick branch sides and make zero parts
-// of the result that a ball cannot sign.
-bool has_regular_parts(mpc_srcptr z);
-
-// result = f(z), or f(a, b), each part rounded to nearest at its precision
+// result = f(z), or a^b by f, each part rounded to nearest at its precision
 // (parts of equal precision), where every part of the ball is finite, clear
 // of zero and rounds one way; false otherwise, with `result` unspecified.
+// z has two finite non-zero parts: an argument with a zero part lies on an
+// axis, where the signs of zeros pick branch sides and make zero parts of the
+// result that a ball cannot sign. So has a, or it is a positive real number,
+// clear of the cut; b has finite parts, whose zeros change no non-zero result.
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z);
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b);
 

@@ -213,7 +213,7 @@ inline constexpr function_row table[] = {
     make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     nullptr,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,   library_special_values,
-             acb_sqrt, mpc_sqrt,        unbounded_bounds,   z::sqrt),
+             nullptr, mpc_sqrt,        unbounded_bounds,   z::sqrt),
 };
 
 constexpr bool in_order() {

@@ -65,14 +65,14 @@ public:
         mpc_ptr argument = scratch.variables.at(0, bridge::bits);
         mpc_ptr value = scratch.variables.at(2, bridge::bits);
         load(argument, z);
-        if (ball == nullptr || !has_regular_parts(argument) || !ball_rounded(value, ball, argument)) {
+        if (ball == nullptr || !ball_rounded(value, ball, argument)) {
             function(value, argument, MPC_RNDNN);
         }
         return store(result, value, scratch.integer[0]);
     }
 
     // With `infinite_parts`, infinite parts of the result are kept too. `ball`
-    // is tried first where `a` has two non-zero parts.
+    // as for one argument.
     static bool evaluate(binary_function function, const Complex& a, const mpc_bounds& a_bounds,
                          const Complex& b, const mpc_bounds& b_bounds, Complex& result,
                          bool infinite_parts = false, acb_binary_kernel ball = nullptr) {
@@ -84,7 +84,7 @@ public:
         mpc_ptr value = scratch.variables.at(2, bridge::bits);
         load(first, a);
         load(second, b);
-        if (ball == nullptr || !has_regular_parts(first) || !ball_rounded(value, ball, first, second)) {
+        if (ball == nullptr || !ball_rounded(value, ball, first, second)) {
             function(value, first, second, MPC_RNDNN);
         }
         return store(result, value, scratch.integer[0], infinite_parts);

@@ -225,8 +225,10 @@ T mpc_or_library(elementary_function f, const T& z, T (*library)(const T&)) {
 }
 
 template <class T>
-bool is_integer(const T& z) {
-    return z.imag() == 0 && boost::multiprecision::isfinite(z.real()) && trunc(z.real()) == z.real();
+bool is_half_integer(const T& z) {
+    if (z.imag() != 0 || !boost::multiprecision::isfinite(z.real())) return false;
+    const typename T::value_type twice = ldexp(z.real(), 1);
+    return trunc(twice) == twice;
 }
 
 template <class T>
@@ -247,8 +249,9 @@ T treecalc_complex<T>::op_power(T a, T b) {
     const T base = below_cut ? conj(a) : a;
     const T exponent = below_cut ? conj(b) : b;
     T result;
-    // Arb's power where the exponent is not an integer, whose exact power is short.
-    const acb_binary_kernel ball = detail::is_integer(b) ? nullptr : acb_pow;
+    // Arb's power but for exponents n/2: an integer power is short and exact,
+    // and MPC's square root with it is the faster.
+    const acb_binary_kernel ball = detail::is_half_integer(b) ? nullptr : acb_pow;
     if (!mpc_evaluation<T>::evaluate(complex_power, base, power_base_bounds, exponent, power_exponent_bounds,
                                      result, false, ball)) {
         if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) {
