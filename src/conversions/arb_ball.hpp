@@ -9,6 +9,17 @@
 
 namespace ostrel {
 
+// The binary exponents of the arguments that Arb is given, real or complex
+// parts: beyond them Arb's time grows with the exponent (the reduction of a
+// huge argument, results far beyond the range), where MPFR's and MPC's
+// paths keep theirs.
+inline constexpr mpfr_exp_t arb_largest_exponent = 64;
+inline constexpr mpfr_exp_t arb_smallest_exponent = -4096;
+
+inline bool is_in_arb_window(mpfr_srcptr v) {
+    return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
+}
+
 // The balls of one thread's real evaluations.
 struct arb_balls {
     arb_t argument;

@@ -1,5 +1,7 @@
 #include "complex_ball.hpp"
 
+#include "arb_ball.hpp"
+
 #include <algorithm>
 
 namespace ostrel {
@@ -9,8 +11,9 @@ namespace {
 // Rounds of rising precision before the caller's MPC path takes over, and
 // the guard bits of the first. Each later round adds what the ball lost to
 // cancellation or to Arb's own error bounds, at least doubling the guard, up
-// to a working precision of twice the part's and a margin: a part whose
-// ball still holds zero is most likely an exact zero, which needs MPC's rules.
+// to a working precision of twice the part's and a margin. A part whose ball
+// holds zero is left to MPC at once: most likely an exact zero (log|z| on the
+// unit circle), which no precision decides and which needs MPC's signs.
 constexpr int ball_rounds = 3;
 constexpr slong first_guard_bits = 32;
 constexpr slong guard_margin_bits = 4096;
@@ -60,7 +63,6 @@ void set_exact(acb_ptr ball, mpc_srcptr z) {
 // point between does, an exact value that `out` holds among them. The ends
 // are taken outwards at the working precision.
 bool set_rounded(mpfr_ptr out, arb_srcptr part, slong work, acb_balls& balls) {
-    if (!arb_is_finite(part) || arb_contains_zero(part)) return false;
     const auto bits = static_cast<slong>(mpfr_get_prec(out));
     arb_get_interval_arf(balls.lower, balls.upper, part, work);
     arf_set_round(balls.lower, balls.lower, bits, ARF_RND_NEAR);
@@ -84,28 +86,31 @@ bool rounded(mpc_ptr result, Evaluate&& evaluate) {
         evaluate(ball, work);
         arb_srcptr real = acb_realref(ball);
         arb_srcptr imag = acb_imagref(ball);
+        if (!arb_is_finite(real) || !arb_is_finite(imag) || arb_contains_zero(real) || arb_contains_zero(imag)) {
+            return false;
+        }
         if (set_rounded(mpc_realref(result), real, work, balls) &&
             set_rounded(mpc_imagref(result), imag, work, balls)) {
             return true;
         }
         const slong accuracy = std::min(arb_rel_accuracy_bits(real), arb_rel_accuracy_bits(imag));
-        if (accuracy < -max_guard) return false;  // a part's midpoint is zero, or far below its radius
         guard = std::max(2 * guard, guard + wanted - accuracy);
         if (guard > max_guard) return false;
     }
     return false;
 }
 
-bool has_regular_parts(mpc_srcptr z) {
-    return mpfr_regular_p(mpc_realref(z)) && mpfr_regular_p(mpc_imagref(z));
-}
+bool is_served(mpfr_srcptr part) { return mpfr_regular_p(part) && is_in_arb_window(part); }
+
+bool has_regular_parts(mpc_srcptr z) { return is_served(mpc_realref(z)) && is_served(mpc_imagref(z)); }
 
 bool is_positive_real(mpc_srcptr z) {
-    return mpfr_regular_p(mpc_realref(z)) && mpfr_sgn(mpc_realref(z)) > 0 && mpfr_zero_p(mpc_imagref(z));
+    return is_served(mpc_realref(z)) && mpfr_sgn(mpc_realref(z)) > 0 && mpfr_zero_p(mpc_imagref(z));
 }
 
-bool has_finite_parts(mpc_srcptr z) {
-    return mpfr_number_p(mpc_realref(z)) && mpfr_number_p(mpc_imagref(z));
+bool has_served_or_zero_parts(mpc_srcptr z) {
+    const auto part_served = [](mpfr_srcptr part) { return mpfr_zero_p(part) || is_served(part); };
+    return part_served(mpc_realref(z)) && part_served(mpc_imagref(z));
 }
 
 }  // namespace
@@ -118,7 +123,7 @@ bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
 }
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
-    if (!(has_regular_parts(a) || is_positive_real(a)) || !has_finite_parts(b)) return false;
+    if (!(has_regular_parts(a) || is_positive_real(a)) || !has_served_or_zero_parts(b)) return false;
     acb_balls& balls = thread_acb_balls();
     set_exact(balls.first, a);
     set_exact(balls.second, b);

@@ -18,10 +18,11 @@ using acb_binary_kernel = void (*)(acb_ptr y, acb_srcptr a, acb_srcptr b, slong 
 // result = f(z), or a^b by f, each part rounded to nearest at its precision
 // (parts of equal precision), where every part of the ball is finite, clear
 // of zero and rounds one way; false otherwise, with `result` unspecified.
-// z has two finite non-zero parts: an argument with a zero part lies on an
-// axis, where the signs of zeros pick branch sides and make zero parts of the
-// result that a ball cannot sign. So has a, or it is a positive real number,
-// clear of the cut; b has finite parts, whose zeros change no non-zero result.
+// z has two non-zero parts in Arb's window (arb_ball.hpp): an argument with a
+// zero part lies on an axis, where the signs of zeros pick branch sides and
+// make zero parts of the result that a ball cannot sign. So has a, or it is a
+// positive real number, clear of the cut; b's parts are in the window or zero,
+// and their zeros change no non-zero result.
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z);
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b);
 

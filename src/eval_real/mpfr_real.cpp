@@ -422,14 +422,9 @@ bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent,
 // Rounds at which Arb's ball is tried before the MPFR loop takes over.
 constexpr int arb_rounds = 3;
 
-// Arguments whose binary exponent lies beyond these go to MPFR alone: the
-// reduction of a large one and the range of the result are its care.
-constexpr mpfr_exp_t arb_largest_exponent = 64;
-constexpr mpfr_exp_t arb_smallest_exponent = -4096;
-
-bool arb_serves_exponent(mpfr_srcptr v) {
-    return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
-}
+// Arguments whose binary exponent lies beyond Arb's window go to MPFR alone:
+// the reduction of a large one and the range of the result are its care.
+bool arb_serves_exponent(mpfr_srcptr v) { return is_in_arb_window(v); }
 
 bool arb_serves(const function_row& row, const decimal_fields& x, mpfr_srcptr argument) {
     return row.arb_entry != nullptr && arb_serves_exponent(argument);
