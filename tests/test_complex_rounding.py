@@ -58,7 +58,7 @@ def cases(seed, count):
 def test_functions_correctly_rounded(name, precision):
     bits = part_bits(precision)
     tree = Ostrel("{}(x+y*i)".format(name), precision)
-    for generator, first, second in cases(hash((name, precision)) % 1000, 6):
+    for generator, first, second in cases(sorted(FUNCTIONS).index(name) * 100000 + precision, 6):
         if name in ("sin", "cos", "tan", "exp"):
             first = min(first, 2)  # large parts give infinite parts or parts beyond the range
         if generator.random() < 0.5:

@@ -1,7 +1,7 @@
 """Complex sin, cos and tan: each part is the correctly rounded value at the part's bit count.
 
 The arguments cover every way to the real functions of the parts (|y| below
-and from 1/2 on, tiny, large; the edges of the fixed-point series), parts near
+and from 1/2 on, tiny, large; x below pi, y from 1/2 to 4), parts near
 zero and parts far apart. The oracle is
 mpmath at many more bits, rounded to nearest at the part's bits; the result
 is written with more digits than it holds, so that its text reads back to the
@@ -60,8 +60,8 @@ def parts_of(text, bits):
     ("2", "-40"),
     ("-1", "300"),
     ("1", "100000"),
-    # about the edges of the fixed-point series (x below pi with sin x and
-    # cos x of 1/8 or more, |y| from 1/2 to 4) and of either sign
+    # x below pi with sin x and cos x of 1/8 or more, |y| from 1/2 to 4, of
+    # either sign
     ("-2.9", "-3.5"),
     ("2.5", "3.99"),
     ("0.2", "4"),

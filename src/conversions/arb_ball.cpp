@@ -50,4 +50,39 @@ ball_error ball_midpoint(mpfr_ptr midpoint, arb_srcptr ball) {
     return {false, static_cast<long long>(arf_abs_bound_lt_2exp_si(radius))};
 }
 
+namespace {
+
+// Bits beyond the variables' with which Arb computes the pair, and how far
+// below a unit of the variables its radius must lie: half a unit for the
+// rounding of the midpoint and 1/16 of one, twice over where the rounding
+// crosses a power of two, stay below 0.63.
+constexpr slong pair_guard_bits = 16;
+constexpr slong radius_below_unit_bits = 4;
+
+bool set_narrow(mpfr_ptr out, arb_srcptr ball) {
+    if (!arb_is_finite(ball) || arb_contains_zero(ball)) return false;
+    const slong unit_exponent = static_cast<slong>(arf_abs_bound_lt_2exp_si(arb_midref(ball))) -
+                                static_cast<slong>(mpfr_get_prec(out));
+    if (mag_cmp_2exp_si(arb_radref(ball), unit_exponent - radius_below_unit_bits) > 0) return false;
+    arf_get_mpfr(out, arb_midref(ball), MPFR_RNDN);
+    return true;
+}
+
+template <class Pair>
+bool ball_pair(mpfr_ptr odd, mpfr_ptr even, mpfr_srcptr x, Pair&& pair) {
+    if (!mpfr_regular_p(x) || !is_in_arb_window(x)) return false;
+    arb_balls& balls = thread_balls();
+    set_ball(balls.argument, x, false);
+    pair(balls.result, balls.exponent, balls.argument, static_cast<slong>(mpfr_get_prec(odd)) + pair_guard_bits);
+    return set_narrow(odd, balls.result) && set_narrow(even, balls.exponent);
+}
+
+}  // namespace
+
+bool ball_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x) { return ball_pair(sine, cosine, x, arb_sin_cos); }
+
+bool ball_sinh_cosh(mpfr_ptr sinh, mpfr_ptr cosh, mpfr_srcptr x) {
+    return ball_pair(sinh, cosh, x, arb_sinh_cosh);
+}
+
 }  // namespace ostrel

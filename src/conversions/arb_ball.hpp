@@ -54,4 +54,11 @@ mpfr_prec_t midpoint_bits(arb_srcptr ball);
 // the bound on the distance to the exact value.
 ball_error ball_midpoint(mpfr_ptr midpoint, arb_srcptr ball);
 
+// sin x and cos x, or sinh x and cosh x, of an x in Arb's window into the
+// two variables (of one precision), each within 0.63 units in its last
+// place; false where a ball is not that narrow (a value near zero), and the
+// variables are then unspecified.
+bool ball_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x);
+bool ball_sinh_cosh(mpfr_ptr sinh, mpfr_ptr cosh, mpfr_srcptr x);
+
 }  // namespace ostrel

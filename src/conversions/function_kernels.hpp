@@ -9,12 +9,6 @@
 
 namespace ostrel {
 
-// eval_real/arc_tangent.cpp: y = f(x) at `bits`, good to a few units, from a
-// series where it beats MPFR; false where it does not serve (see arc_tangent).
-bool series_atan(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
-bool series_asin(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
-bool series_acos(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
-
 // eval_complex/complex_trigonometric.cpp and complex_exponential.cpp:
 // mpc_sin's, mpc_cos's, mpc_tan's and mpc_exp's interface, correctly rounded
 // from closed forms in MPFR.

@@ -35,9 +35,6 @@ inline constexpr std::size_t zero_sign_rule_count = 6;
 
 using mpfr_kernel = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 using mpc_kernel = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
-// A faster way to f(x) at some precisions (function_kernels.hpp); false
-// where it does not serve.
-using series_kernel = bool (*)(mpfr_ptr y, mpfr_srcptr x, mpfr_prec_t bits);
 // log2 of a bound on the condition number |x f'(x) / f(x)|: the bits that
 // rounding the argument x into binary may cost in the result y, from both
 // (`distance` is a variable to work in).
@@ -73,7 +70,6 @@ struct function_row {
     elementary_function function;
     const char* name;
     mpfr_kernel mpfr_entry;
-    series_kernel series;  // nullptr: MPFR's entry at every precision
     // Arb's ball, tried first (it is the faster at every precision);
     // nullptr: MPFR alone.
     arb_kernel arb_entry;
@@ -97,13 +93,13 @@ struct function_row {
 
 // Every field, in the order of function_row.
 constexpr function_row make_row(elementary_function function, const char* name, mpfr_kernel mpfr_entry,
-                                series_kernel series, arb_kernel arb_entry,
+                                arb_kernel arb_entry,
                                 amplification_bound amplification,
                                 known_amplification_bound known_amplification, long long refused_order,
                                 mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
                                 special_values real_special_values, acb_kernel acb_entry,
                                 mpc_kernel mpc_entry, mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
-    return {function,      name,          mpfr_entry,    series,    arb_entry,
+    return {function,      name,          mpfr_entry,    arb_entry,
             amplification,  known_amplification,
             refused_order, declined_exponent, computes_zero, exact_zero_result, real_special_values,
             acb_entry,     mpc_entry,     complex_bounds, zero_rule};
@@ -164,53 +160,52 @@ using v = special_value;
 
 // sin, cos, tan, exp and log have closed forms in MPFR for complex arguments
 // (eval_complex/complex_trigonometric.hpp, complex_exponential.hpp,
-// complex_logarithm.hpp); the
-// arcs have series at the lower precisions (eval_real/arc_tangent.hpp).
+// complex_logarithm.hpp), where Arb's balls do not answer.
 inline constexpr function_row table[] = {
-    //       function name    MPFR        series       Arb
+    //       function name    MPFR       Arb
     //       amplification           before any work
     //       refused_order        declined_exponent          zero   exact 0
     //       special values: at NaN, infinity, zero, beyond [-1, 1], +-1
     //       Arb      MPC              bounds              zeros
-    make_row(f::sin,  "sin",  mpfr_sin,  nullptr,     arb_sin,
+    make_row(f::sin,  "sin",  mpfr_sin,  arb_sin,
              a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
              acb_sin, complex_sine,    circular_bounds,    z::as_given),
-    make_row(f::asin, "asin", mpfr_asin, series_asin, arb_asin,
+    make_row(f::asin, "asin", mpfr_asin, arb_asin,
              a::arc_sine,             a::none_known,
              any_order,           any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
              acb_asin, complex_arcsine, unbounded_bounds,   z::arcsine),
-    make_row(f::cos,  "cos",  mpfr_cos,  nullptr,     arb_cos,
+    make_row(f::cos,  "cos",  mpfr_cos,  arb_cos,
              a::argument_over_result, a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
              acb_cos, complex_cosine,  circular_bounds,    z::as_given),
-    make_row(f::acos, "acos", mpfr_acos, series_acos, arb_acos,
+    make_row(f::acos, "acos", mpfr_acos, arb_acos,
              a::arc_cosine,           a::none_known,
              any_order,           any_exponent,              true,  false,
              {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
              acb_acos, complex_arccosine, unbounded_bounds, z::arcsine),
-    make_row(f::tan,  "tan",  mpfr_tan,  nullptr,     arb_tan,
+    make_row(f::tan,  "tan",  mpfr_tan,  arb_tan,
              a::tangent,              a::argument_known,
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::positive_zero, ordinary, ordinary},
              acb_tan, complex_tangent, circular_bounds,    z::as_given),
-    make_row(f::atan, "atan", mpfr_atan, series_atan, arb_atan,
+    make_row(f::atan, "atan", mpfr_atan, arb_atan,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,
              {v::argument, v::signed_half_pi, v::argument, ordinary, ordinary},
              acb_atan, complex_arctangent, arctangent_bounds,  z::atan),
-    make_row(f::log,  "log",  mpfr_log,  nullptr,     arb_log,
+    make_row(f::log,  "log",  mpfr_log,  arb_log,
              a::inverse_result,       a::none_known,
              any_order,           any_exponent,              false, true,    library_special_values,
              acb_log, complex_logarithm, unbounded_bounds, z::log),
-    make_row(f::exp,  "exp",  mpfr_exp,  nullptr,     arb_exp,
+    make_row(f::exp,  "exp",  mpfr_exp,  arb_exp,
              a::argument,             a::argument_known,
              any_order,           max_exp_argument_exponent + 1, false, false, library_special_values,
              acb_exp, complex_exponential, exponential_bounds, z::exp),
-    make_row(f::sqrt, "sqrt", mpfr_sqrt, nullptr,     nullptr,
+    make_row(f::sqrt, "sqrt", mpfr_sqrt,  nullptr,
              a::none,                 a::none_known,
              any_order,           any_exponent,              false, false,   library_special_values,
              nullptr, mpc_sqrt,        unbounded_bounds,   z::sqrt),

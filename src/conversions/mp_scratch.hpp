@@ -58,7 +58,6 @@ public:
         std::vector<char> low_digits;   // of the ends of a result's error interval, where MPFR
         std::vector<char> high_digits;  // converts it (orders far beyond the digits)
         decimal_conversion conversion;
-        mpfr_variables<8> arcs;  // the series of the arc functions (eval_real/arc_tangent.hpp)
     } real;
 
     // The correctly rounded decimal quotient (eval_real/decimal_division.cpp).
@@ -85,7 +84,6 @@ public:
         mpz_variables<1> integer;    // a part's mantissa on its way back
         mpfr_variables<2> closed_form_parts;   // the approximated parts (closed_form_rounding.hpp)
         mpfr_variables<4> closed_form_values;  // the real functions of the parts that a closed form combines
-        mpz_variables<29> fixed_point;         // the series of eval_complex/fixed_point_series.hpp
         mpc_variables<2> power;                // sqrt(a) and sqrt(a)^n (complex_power.cpp)
         mpfr_variables<1> twice;               // twice the exponent of a power
         mpfr_variables<10> power_terms;        // the closed form of a power (power_closed_form.cpp)

@@ -1,15 +1,15 @@
 #include "complex_trigonometric.hpp"
 
+#include "../conversions/arb_ball.hpp"
 #include "closed_form_or_mpc.hpp"
-#include "fixed_point_series.hpp"
 
 namespace ostrel {
 
 namespace {
 
-// sin x and cos x are MPFR's, correctly rounded, or the fixed-point series',
-// within 1.1 units of the working precision; sinh y and cosh y are the
-// series' too, or come from one exponential (below), within 5. Each part of
+// sin x and cos x are MPFR's, correctly rounded, or Arb's, within 0.63 units
+// of the working precision; sinh y and cosh y are Arb's too, or come from one
+// exponential (below), within 5. Each part of
 // sin and cos is then within 7.1 units (1.1 + 5 + 1 for the product), of tan
 // within 22 (the sum of squares and the quotient add the rest).
 constexpr mpfr_prec_t product_lost_bits = 4;
@@ -54,19 +54,16 @@ struct circular_and_hyperbolic {
     mpfr_ptr sine, cosine, sinh, cosh;
 };
 
-// The four values at `work` bits, from the fixed-point series where they
-// serve; `real` and `imag` (of `work` bits) are working space until the
-// caller sets them.
+// The four values at `work` bits, from Arb for a part in its window (where
+// the other part is not: Arb's complex ball answers the rest); `real` and
+// `imag` (of `work` bits) are working space until the caller sets them.
 circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work, mpfr_ptr real, mpfr_ptr imag) {
-    using fixed_point_series::even_and_odd;
-    using fixed_point_series::kind;
-    mp_scratch::complex_state& scratch = shared_scratch().complex;
-    mpfr_variables<4>& values = scratch.closed_form_values;
+    mpfr_variables<4>& values = shared_scratch().complex.closed_form_values;
     circular_and_hyperbolic v{values.at(0, work), values.at(1, work), values.at(2, work), values.at(3, work)};
-    if (!even_and_odd(kind::hyperbolic, v.cosh, v.sinh, mpc_imagref(z), scratch.fixed_point)) {
+    if (!ball_sinh_cosh(v.sinh, v.cosh, mpc_imagref(z))) {
         hyperbolic_values(v.sinh, v.cosh, mpc_imagref(z), real, imag);
     }
-    if (!even_and_odd(kind::circular, v.cosine, v.sine, mpc_realref(z), scratch.fixed_point)) {
+    if (!ball_sin_cos(v.sine, v.cosine, mpc_realref(z))) {
         mpfr_sin_cos(v.sine, v.cosine, mpc_realref(z), MPFR_RNDN);
     }
     return v;

@@ -263,14 +263,9 @@ decimal_write write_decimal(mpfr_srcptr y, const result_error& error, const deci
     return store_digits(order, mpfr_signbit(y) != 0, x, work);
 }
 
-// f(x) into y at y's precision: the arcs by their series where it is the
-// faster, the rest by MPFR. Returns zero where y is exact; the error is
-// below 2^(EXP(y) - precision) either way (half a unit from MPFR, a few
-// units of eight more bits from the series).
-int compute(const function_row& row, mpfr_ptr y, mpfr_srcptr x) {
-    if (row.series != nullptr && row.series(y, x, mpfr_get_prec(y))) return 1;
-    return row.mpfr_entry(y, x, MPFR_RNDN);
-}
+// f(x) into y at y's precision by MPFR. Returns zero where y is exact; the
+// error is below 2^(EXP(y) - precision), half a unit.
+int compute(const function_row& row, mpfr_ptr y, mpfr_srcptr x) { return row.mpfr_entry(y, x, MPFR_RNDN); }
 
 bool is_regular(mpfr_srcptr v) { return mpfr_regular_p(v) != 0; }
 
