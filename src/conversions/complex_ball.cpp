@@ -3,6 +3,7 @@
 #include "arb_ball.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ostrel {
 
@@ -11,9 +12,14 @@ namespace {
 // Rounds of rising precision before the caller's MPC path takes over, and
 // the guard bits of the first. Each later round adds what the ball lost to
 // cancellation or to Arb's own error bounds, at least doubling the guard, up
-// to a working precision of twice the part's and a margin. A part whose ball
-// holds zero is left to MPC at once: most likely an exact zero (log|z| on the
-// unit circle), which no precision decides and which needs MPC's signs.
+// to a working precision of the part's and a margin more. A loss of more than
+// half the part's bits beyond the argument's spread (below) is left to the
+// MPC path at once: its closed forms cancel in exact arithmetic (log|z| next
+// to the unit circle). So is a part
+// whose ball holds zero, most likely an exact zero (log|z| on the circle),
+// which no precision decides and which needs MPC's signs, unless the
+// argument's parts are far apart: then the tiny part of the result (the
+// imaginary part of asin(0.5 + 1e-600i)) may need that spread more.
 constexpr int ball_rounds = 3;
 constexpr slong first_guard_bits = 32;
 constexpr slong guard_margin_bits = 4096;
@@ -72,9 +78,16 @@ bool set_rounded(mpfr_ptr out, arb_srcptr part, slong work, acb_balls& balls) {
     return mpfr_regular_p(out) != 0;          // not beyond MPFR's exponent range
 }
 
-// `evaluate(ball, bits)` sets the ball of the result at a working precision.
+// The distance between the binary exponents of z's parts, 0 for a zero part.
+slong spread_of(mpc_srcptr z) {
+    if (!mpfr_regular_p(mpc_realref(z)) || !mpfr_regular_p(mpc_imagref(z))) return 0;
+    return std::labs(static_cast<slong>(mpfr_get_exp(mpc_realref(z)) - mpfr_get_exp(mpc_imagref(z))));
+}
+
+// `evaluate(ball, bits)` sets the ball of the result at a working precision;
+// `spread` is that of the argument.
 template <class Evaluate>
-bool rounded(mpc_ptr result, Evaluate&& evaluate) {
+bool rounded(mpc_ptr result, slong spread, Evaluate&& evaluate) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     const slong wanted = static_cast<slong>(bits) + first_guard_bits;
     const slong max_guard = static_cast<slong>(bits) + guard_margin_bits;
@@ -86,15 +99,19 @@ bool rounded(mpc_ptr result, Evaluate&& evaluate) {
         evaluate(ball, work);
         arb_srcptr real = acb_realref(ball);
         arb_srcptr imag = acb_imagref(ball);
-        if (!arb_is_finite(real) || !arb_is_finite(imag) || arb_contains_zero(real) || arb_contains_zero(imag)) {
-            return false;
+        if (!arb_is_finite(real) || !arb_is_finite(imag)) return false;
+        if (arb_contains_zero(real) || arb_contains_zero(imag)) {
+            if (spread <= guard) return false;
+            guard = 2 * guard + spread;
+        } else {
+            if (set_rounded(mpc_realref(result), real, work, balls) &&
+                set_rounded(mpc_imagref(result), imag, work, balls)) {
+                return true;
+            }
+            const slong lost = wanted - std::min(arb_rel_accuracy_bits(real), arb_rel_accuracy_bits(imag));
+            if (lost - spread > static_cast<slong>(bits) / 2) return false;
+            guard = std::max(2 * guard, guard + lost);
         }
-        if (set_rounded(mpc_realref(result), real, work, balls) &&
-            set_rounded(mpc_imagref(result), imag, work, balls)) {
-            return true;
-        }
-        const slong accuracy = std::min(arb_rel_accuracy_bits(real), arb_rel_accuracy_bits(imag));
-        guard = std::max(2 * guard, guard + wanted - accuracy);
         if (guard > max_guard) return false;
     }
     return false;
@@ -119,7 +136,7 @@ bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
     if (!has_regular_parts(z)) return false;
     acb_balls& balls = thread_acb_balls();
     set_exact(balls.first, z);
-    return rounded(result, [&](acb_ptr ball, slong bits) { f(ball, balls.first, bits); });
+    return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { f(ball, balls.first, bits); });
 }
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
@@ -127,7 +144,7 @@ bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr 
     acb_balls& balls = thread_acb_balls();
     set_exact(balls.first, a);
     set_exact(balls.second, b);
-    return rounded(result, [&](acb_ptr ball, slong bits) { f(ball, balls.first, balls.second, bits); });
+    return rounded(result, spread_of(a), [&](acb_ptr ball, slong bits) { f(ball, balls.first, balls.second, bits); });
 }
 
 }  // namespace ostrel
