@@ -116,3 +116,21 @@ def test_decimal_literals(expression, exact, precision):
     with oracle(precision), mpmath.workprec(bits + ORACLE_BITS):
         value = exact(read)
     assert parts_of(text, bits) == expected_parts(value, bits)
+
+
+@pytest.mark.parametrize("precision", [16, 256, 1024])
+@pytest.mark.parametrize("expression, x, y, extra_bits", [
+    ("asin(x+y*i)", "0.5", "1e-600", 2100),        # a tiny imaginary part: the spread of the parts more
+    ("acos(x+y*i)", "-0.25", "3e-1000", 3400),
+    ("log(x+y*i)", "0.9999999999999998", "1e-8", 256),  # next to the unit circle
+    ("atan(x+y*i)", "1e-900", "0.999", 3100),
+])
+def test_hard_arguments_correctly_rounded(expression, x, y, extra_bits, precision):
+    bits = part_bits(precision)
+    text = Ostrel(expression, precision).get({"x": x, "y": y})
+    with mpmath.workprec(bits):
+        z = mpmath.mpc(+mpmath.mpf(x), +mpmath.mpf(y))
+    function = FUNCTIONS[expression.split("(")[0]]
+    with oracle(precision), mpmath.workprec(bits + ORACLE_BITS + extra_bits):
+        exact = function(z)
+    assert parts_of(text, bits) == expected_parts(exact, bits)
