@@ -1,7 +1,7 @@
 // One row per elementary function of one argument, holding all that the real
 // entries (eval_real/real_functions.hpp, mpfr_real.cpp) and the complex
-// entries (eval_complex/treecalc_complex_impl.hpp) know of it: its MPFR and
-// MPC kernels, how far it amplifies the rounding of its argument, the
+// entries (eval_complex/treecalc_complex_impl.hpp) know of it: its Arb, MPFR
+// and MPC kernels, how far it amplifies the rounding of its argument, the
 // arguments it refuses or declines, the number library's real values where
 // MPFR declines, and how its complex argument's zero parts
 // are read. A row is made by make_row, which takes every field, so a row
