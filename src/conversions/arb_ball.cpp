@@ -8,12 +8,24 @@ arb_balls::arb_balls() {
     arb_init(argument);
     arb_init(exponent);
     arb_init(result);
+    arb_init(second_result);
+    acb_init(complex_argument);
+    acb_init(complex_exponent);
+    acb_init(complex_result);
+    arf_init(lower);
+    arf_init(upper);
 }
 
 arb_balls::~arb_balls() {
     arb_clear(argument);
     arb_clear(exponent);
     arb_clear(result);
+    arb_clear(second_result);
+    acb_clear(complex_argument);
+    acb_clear(complex_exponent);
+    acb_clear(complex_result);
+    arf_clear(lower);
+    arf_clear(upper);
 }
 
 arb_balls& thread_balls() {
@@ -73,8 +85,9 @@ bool ball_pair(mpfr_ptr odd, mpfr_ptr even, mpfr_srcptr x, Pair&& pair) {
     if (!mpfr_regular_p(x) || !is_in_arb_window(x)) return false;
     arb_balls& balls = thread_balls();
     set_ball(balls.argument, x, false);
-    pair(balls.result, balls.exponent, balls.argument, static_cast<slong>(mpfr_get_prec(odd)) + pair_guard_bits);
-    return set_narrow(odd, balls.result) && set_narrow(even, balls.exponent);
+    pair(balls.result, balls.second_result, balls.argument,
+         static_cast<slong>(mpfr_get_prec(odd)) + pair_guard_bits);
+    return set_narrow(odd, balls.result) && set_narrow(even, balls.second_result);
 }
 
 }  // namespace

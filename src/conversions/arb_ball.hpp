@@ -20,11 +20,19 @@ inline bool is_in_arb_window(mpfr_srcptr v) {
     return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
 }
 
-// The balls of one thread's real evaluations.
+// The balls of one thread's evaluations: real arguments, exponents and
+// results (a pair's second value too), complex ones, and the ends of a
+// complex part's ball (complex_ball.cpp).
 struct arb_balls {
     arb_t argument;
     arb_t exponent;
     arb_t result;
+    arb_t second_result;
+    acb_t complex_argument;
+    acb_t complex_exponent;
+    acb_t complex_result;
+    arf_t lower;
+    arf_t upper;
     arb_balls();
     ~arb_balls();
     arb_balls(const arb_balls&) = delete;

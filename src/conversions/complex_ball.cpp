@@ -1,9 +1,9 @@
 #include "complex_ball.hpp"
 
-#include "arb_ball.hpp"
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "arb_ball.hpp"
 
 namespace ostrel {
 
@@ -15,60 +15,25 @@ namespace {
 // to a working precision of the part's and a margin more. A loss of more than
 // half the part's bits beyond the argument's spread (below) is left to the
 // MPC path at once: its closed forms cancel in exact arithmetic (log|z| next
-// to the unit circle). So is a part
-// whose ball holds zero, most likely an exact zero (log|z| on the circle),
-// which no precision decides and which needs MPC's signs, unless the
-// argument's parts are far apart: then the tiny part of the result (the
-// imaginary part of asin(0.5 + 1e-600i)) may need that spread more.
+// to the unit circle). So is a part whose ball holds zero, most likely an
+// exact zero (log|z| on the circle), which no precision decides and which
+// needs MPC's signs, unless the argument's parts are far apart: then the tiny
+// part of the result (the imaginary part of asin(0.5 + 1e-600i)) may need
+// that spread more.
 constexpr int ball_rounds = 3;
 constexpr slong first_guard_bits = 32;
 constexpr slong guard_margin_bits = 4096;
 
-// The balls of one thread's complex evaluations, and the ends of a part's.
-struct acb_balls {
-    acb_t first;
-    acb_t second;
-    acb_t result;
-    arf_t lower;
-    arf_t upper;
-    acb_balls() {
-        acb_init(first);
-        acb_init(second);
-        acb_init(result);
-        arf_init(lower);
-        arf_init(upper);
-    }
-    ~acb_balls() {
-        acb_clear(first);
-        acb_clear(second);
-        acb_clear(result);
-        arf_clear(lower);
-        arf_clear(upper);
-    }
-    acb_balls(const acb_balls&) = delete;
-    acb_balls& operator=(const acb_balls&) = delete;
-};
-
-acb_balls& thread_acb_balls() {
-    thread_local acb_balls balls;
-    return balls;
-}
-
-void set_exact(arb_ptr ball, mpfr_srcptr part) {
-    arf_set_mpfr(arb_midref(ball), part);
-    mag_zero(arb_radref(ball));
-}
-
 void set_exact(acb_ptr ball, mpc_srcptr z) {
-    set_exact(acb_realref(ball), mpc_realref(z));
-    set_exact(acb_imagref(ball), mpc_imagref(z));
+    set_ball(acb_realref(ball), mpc_realref(z), false);
+    set_ball(acb_imagref(ball), mpc_imagref(z), false);
 }
 
 // `out` = the part rounded to nearest at out's precision, where both ends of
 // its ball round to the same regular number: rounding is monotone, so every
 // point between does, an exact value that `out` holds among them. The ends
 // are taken outwards at the working precision.
-bool set_rounded(mpfr_ptr out, arb_srcptr part, slong work, acb_balls& balls) {
+bool set_rounded(mpfr_ptr out, arb_srcptr part, slong work, arb_balls& balls) {
     const auto bits = static_cast<slong>(mpfr_get_prec(out));
     arb_get_interval_arf(balls.lower, balls.upper, part, work);
     arf_set_round(balls.lower, balls.lower, bits, ARF_RND_NEAR);
@@ -91,8 +56,8 @@ bool rounded(mpc_ptr result, slong spread, Evaluate&& evaluate) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     const slong wanted = static_cast<slong>(bits) + first_guard_bits;
     const slong max_guard = static_cast<slong>(bits) + guard_margin_bits;
-    acb_balls& balls = thread_acb_balls();
-    acb_ptr ball = balls.result;
+    arb_balls& balls = thread_balls();
+    acb_ptr ball = balls.complex_result;
     slong guard = first_guard_bits;
     for (int round = 0; round < ball_rounds; ++round) {
         const slong work = static_cast<slong>(bits) + guard;
@@ -134,17 +99,19 @@ bool has_served_or_zero_parts(mpc_srcptr z) {
 
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
     if (!has_regular_parts(z)) return false;
-    acb_balls& balls = thread_acb_balls();
-    set_exact(balls.first, z);
-    return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { f(ball, balls.first, bits); });
+    arb_balls& balls = thread_balls();
+    set_exact(balls.complex_argument, z);
+    return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { f(ball, balls.complex_argument, bits); });
 }
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
     if (!(has_regular_parts(a) || is_positive_real(a)) || !has_served_or_zero_parts(b)) return false;
-    acb_balls& balls = thread_acb_balls();
-    set_exact(balls.first, a);
-    set_exact(balls.second, b);
-    return rounded(result, spread_of(a), [&](acb_ptr ball, slong bits) { f(ball, balls.first, balls.second, bits); });
+    arb_balls& balls = thread_balls();
+    set_exact(balls.complex_argument, a);
+    set_exact(balls.complex_exponent, b);
+    return rounded(result, spread_of(a), [&](acb_ptr ball, slong bits) {
+        f(ball, balls.complex_argument, balls.complex_exponent, bits);
+    });
 }
 
 }  // namespace ostrel

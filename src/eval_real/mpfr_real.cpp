@@ -419,10 +419,8 @@ constexpr int arb_rounds = 3;
 
 // Arguments whose binary exponent lies beyond Arb's window go to MPFR alone:
 // the reduction of a large one and the range of the result are its care.
-bool arb_serves_exponent(mpfr_srcptr v) { return is_in_arb_window(v); }
-
-bool arb_serves(const function_row& row, const decimal_fields& x, mpfr_srcptr argument) {
-    return row.arb_entry != nullptr && arb_serves_exponent(argument);
+bool arb_serves(const function_row& row, mpfr_srcptr argument) {
+    return row.arb_entry != nullptr && is_in_arb_window(argument);
 }
 
 // Rounds Arb's ball of the result into the decimal number behind `x` where
@@ -475,7 +473,7 @@ mpfr_result arb_power(const decimal_fields& base, bool negative, decimal_operand
     mpfr_ptr e = work.variables.at(exponent_slot, estimate_bits);
     read_decimal(b, base_value);
     const bool exact_exponent = read_decimal(e, exponent_value) == 0;
-    if (!arb_serves_exponent(b) || mpfr_get_exp(e) > arb_largest_exponent) return mpfr_result::declined;
+    if (!is_in_arb_window(b) || mpfr_get_exp(e) > arb_largest_exponent) return mpfr_result::declined;
     // A half-integer exponent: MPFR's square root and integer power are as fast.
     mpfr_ptr twice = work.variables.at(distance_slot, estimate_bits + 1);
     mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
@@ -519,7 +517,7 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
         argument = work.variables.at(argument_slot, argument_bits);
         inexact = read_decimal(argument, value);
     }
-    if (arb_serves(row, x, argument)) {
+    if (arb_serves(row, argument)) {
         const mpfr_result by_arb = arb_evaluate(row, x, value, target, argument, argument_bits, inexact, work);
         if (by_arb != mpfr_result::declined) return by_arb;
     }

@@ -36,13 +36,7 @@ struct type_caster<ostrel::float_values> {
     // Only checks the entries, as pybind11 would refuse them; no Python code
     // runs here.
     bool load(handle source, bool) {
-        if (!isinstance<dict>(source)) return false;
-        for (const auto entry : reinterpret_borrow<dict>(source)) {
-            std::string_view unused;
-            if (!ostrel::python_text_view(entry.first, unused) || !is_number(entry.second)) {
-                return false;
-            }
-        }
+        if (!ostrel::is_dict_of_texts_to(source, is_number)) return false;
         entries = reinterpret_borrow<object>(source);
         return true;
     }

@@ -37,4 +37,17 @@ inline bool python_text_view(pybind11::handle item, std::string_view& view) {
     return false;
 }
 
+// Whether `source` is a dict whose keys are texts and whose values pass
+// `value_passes` (a test that runs no Python code): the casters' check at
+// load time, before any entry is read.
+template <class ValuePasses>
+bool is_dict_of_texts_to(pybind11::handle source, ValuePasses&& value_passes) {
+    if (!pybind11::isinstance<pybind11::dict>(source)) return false;
+    for (const auto entry : pybind11::reinterpret_borrow<pybind11::dict>(source)) {
+        std::string_view unused;
+        if (!python_text_view(entry.first, unused) || !value_passes(entry.second)) return false;
+    }
+    return true;
+}
+
 }  // namespace ostrel

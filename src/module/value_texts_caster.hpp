@@ -25,14 +25,11 @@ struct type_caster<ostrel::value_text_list> {
     // a bytearray, so the views are taken once every argument is converted,
     // when the call begins; from then on no Python code runs until it returns.
     bool load(handle source, bool) {
-        if (!isinstance<dict>(source)) return false;
-        for (const auto entry : reinterpret_borrow<dict>(source)) {
+        const auto is_text = [](handle value) {
             std::string_view unused;
-            if (!ostrel::python_text_view(entry.first, unused) ||
-                !ostrel::python_text_view(entry.second, unused)) {
-                return false;
-            }
-        }
+            return ostrel::python_text_view(value, unused);
+        };
+        if (!ostrel::is_dict_of_texts_to(source, is_text)) return false;
         entries = source;
         return true;
     }
