@@ -27,6 +27,11 @@ struct type_caster<ostrel::mp_real_24> : built_instance_caster<ostrel::mp_real_2
 
 namespace py = pybind11;
 
+// pyproject.toml's version, passed by CMake.
+#ifndef OSTREL_VERSION
+#error "OSTREL_VERSION is not defined: build the module through CMake"
+#endif
+
 namespace ostrel {
 
 namespace {
@@ -127,7 +132,7 @@ void init_module(py::module_& m) {
     bind_fmtflags(m);
     bind_ostrel(m);
     bind_mp_real_24(m);
-    m.attr("__version__") = "4.0.3";
+    m.attr("__version__") = OSTREL_VERSION;
 }
 
 }  // namespace
