@@ -46,8 +46,9 @@ constexpr std::array<function_members<Node>, elementary_function_count> function
     }};
 }
 
-// A line for every row, in the rows' order: a row without its line leaves a
-// line of nulls, which is out of order.
+// A line for every row, in the rows' order. The list has the rows' length:
+// a line without its row does not compile, and a row without its line leaves
+// a line of nulls at the end, out of order.
 template <class Node>
 constexpr bool in_rows_order() {
     const auto list = function_list<Node>();
