@@ -6,7 +6,9 @@
 // MPFR declines, and how its complex argument's zero parts
 // are read. A row is made by make_row, which takes every field, so a row
 // without one does not compile; the table has a row for every function, in
-// the order of elementary_function.
+// the order of elementary_function, and its length is the functions' count.
+// What an evaluator writes of each function, its entry and its derivative
+// rule, is listed once for both evaluators in function_list.hpp.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +27,6 @@
 namespace ostrel {
 
 enum class elementary_function { sin, asin, cos, acos, tan, atan, log, exp, sqrt };
-inline constexpr std::size_t elementary_function_count = 9;
 
 // How the complex entry reads the zero parts of an argument so that MPC's
 // result has the number library's signed zeros and branch sides
@@ -217,10 +218,11 @@ constexpr bool in_order() {
     }
     return true;
 }
-static_assert(std::size(table) == elementary_function_count, "a row for every elementary function");
 static_assert(in_order(), "the rows in the order of elementary_function");
 
 }  // namespace rows
+
+inline constexpr std::size_t elementary_function_count = std::size(rows::table);
 
 constexpr const function_row& row_of(elementary_function f) { return rows::table[static_cast<std::size_t>(f)]; }
 

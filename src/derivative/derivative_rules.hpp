@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 
+#include "../conversions/function_list.hpp"
+
 namespace ostrel {
 
 template <class Node>
@@ -122,12 +124,6 @@ private:
     }
 };
 
-// A one-operand function entry where a two-operand rule is expected.
-template <class T, T (*Function)(T)>
-T function_as_rule(T a, T) {
-    return Function(std::move(a));
-}
-
 // Every rule of derivative_rules, applied to X(NODE, name).
 #define OSTREL_SHARED_DERIVATIVE_RULES(X, NODE)                                              \
     X(NODE, one) X(NODE, minus_one) X(NODE, multiply_left) X(NODE, multiply_right)           \
@@ -142,24 +138,17 @@ T function_as_rule(T a, T) {
         return derivative_rules<NODE<T>>::NAME(std::move(a), std::move(b)); \
     }
 
-// The entries of the operators and of the functions both kinds have; each
-// kind adds the functions of its own.
+// The entries of the operators and of the elementary functions
+// (conversions/function_list.hpp); each kind adds the functions of its own.
 template <class Node>
 std::map<std::string, typename Node::derivative_rule> shared_left_derivative_entries() {
-    return {{"+", &Node::derivative_rule_one},
-            {"-", &Node::derivative_rule_one},
-            {"*", &Node::derivative_rule_multiply_left},
-            {"/", &Node::derivative_rule_divide_left},
-            {"^", &Node::derivative_rule_power_left},
-            {"sin", &Node::derivative_rule_sin},
-            {"asin", &Node::derivative_rule_asin},
-            {"cos", &Node::derivative_rule_cos},
-            {"acos", &Node::derivative_rule_acos},
-            {"tan", &Node::derivative_rule_tan},
-            {"atan", &Node::derivative_rule_atan},
-            {"log", &Node::derivative_rule_log},
-            {"sqrt", &Node::derivative_rule_sqrt},
-            {"exp", &function_as_rule<typename Node::number_type, &Node::fn_exp>}};
+    auto entries = function_list_entries(&function_members<Node>::derivative);
+    entries.insert({{"+", &Node::derivative_rule_one},
+                    {"-", &Node::derivative_rule_one},
+                    {"*", &Node::derivative_rule_multiply_left},
+                    {"/", &Node::derivative_rule_divide_left},
+                    {"^", &Node::derivative_rule_power_left}});
+    return entries;
 }
 
 template <class Node>

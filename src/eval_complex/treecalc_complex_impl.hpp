@@ -7,6 +7,7 @@
 #include <boost/math/special_functions/hypot.hpp>
 
 #include "../conversions/binary_reading.hpp"
+#include "../conversions/function_list.hpp"
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../eval_real/parser_text.hpp"
@@ -340,9 +341,9 @@ treecalc_complex<T>::init_operator_table() {
 template <class T>
 std::map<std::string, typename treecalc_complex<T>::function_entry>
 treecalc_complex<T>::init_function_table() {
-    return {{"sin", &fn_sin},   {"asin", &fn_asin}, {"cos", &fn_cos},   {"acos", &fn_acos},
-            {"tan", &fn_tan},   {"atan", &fn_atan}, {"log", &fn_log},   {"sqrt", &fn_sqrt},
-            {"exp", &fn_exp},   {"abs", &fn_abs}};
+    auto table = function_list_entries(&function_members<treecalc_complex>::entry);
+    table.emplace("abs", &fn_abs);
+    return table;
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 
 #include "../conversions/decimal_fields.hpp"
 #include "../conversions/decimal_reading.hpp"
+#include "../conversions/function_list.hpp"
 #include "decimal_division.hpp"
 #include "decimal_product.hpp"
 #include "decimal_sum.hpp"
@@ -220,9 +221,10 @@ std::map<std::string, typename treecalc<T>::operator_entry> treecalc<T>::init_op
 
 template <class T>
 std::map<std::string, typename treecalc<T>::function_entry> treecalc<T>::init_function_table() {
-    return {{"sin", &fn_sin},   {"asin", &fn_asin}, {"cos", &fn_cos},   {"acos", &fn_acos},
-            {"tan", &fn_tan},   {"atan", &fn_atan}, {"log", &fn_log},   {"sqrt", &fn_sqrt},
-            {"exp", &fn_exp},   {"sign", &fn_sign}, {"abs", &fn_abs}};
+    auto table = function_list_entries(&function_members<treecalc>::entry);
+    table.emplace("sign", &fn_sign);
+    table.emplace("abs", &fn_abs);
+    return table;
 }
 
 template <class T>

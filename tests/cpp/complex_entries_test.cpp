@@ -1,8 +1,10 @@
 // The complex function entries and "^" against Boost's own functions where
 // the argument has zero, infinite or NaN parts: the same zero parts with the
 // same signs, the same branch sides, the same infinities and NaNs, and values
-// that agree to the precision. Also: MPFR's settings made by other code stay.
+// that agree to the precision. Also: MPFR's settings made by other code stay,
+// and the tables hold exactly the entries of their names.
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include <mpfr.h>
 
 #include "eval_complex/treecalc_complex.hpp"
+#include "table_entries.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -74,6 +77,20 @@ protected:
 
 using entry_precisions = ::testing::Types<digits<16>, digits<24>, digits<256>>;
 TYPED_TEST_SUITE(ComplexEntries, entry_precisions, digits_name);
+
+TYPED_TEST(ComplexEntries, TablesHoldExactlyTheEntriesOfTheirNames) {
+    using entries = typename TestFixture::entries_type;
+    const std::map<std::string, typename entries::function_entry> functions{
+        {"sin", &entries::fn_sin},   {"asin", &entries::fn_asin}, {"cos", &entries::fn_cos},
+        {"acos", &entries::fn_acos}, {"tan", &entries::fn_tan},   {"atan", &entries::fn_atan},
+        {"log", &entries::fn_log},   {"sqrt", &entries::fn_sqrt}, {"exp", &entries::fn_exp},
+        {"abs", &entries::fn_abs}};
+    auto left = ostrel_test::shared_left_rules<entries>();
+    left.emplace("abs", &entries::derivative_rule_abs);
+    EXPECT_EQ(entries::function_table, functions);
+    EXPECT_EQ(entries::left_derivative_table, left);
+    EXPECT_EQ(entries::right_derivative_table, ostrel_test::right_rules<entries>());
+}
 
 TYPED_TEST(ComplexEntries, FunctionsKeepTheLibrarysSpecialCases) {
     using number = typename TestFixture::number_type;

@@ -1,4 +1,4 @@
-// The operator and function tables, truth values and exact arithmetic at
+// The operator, function and derivative tables, truth values and exact arithmetic at
 // every supported precision.
 #include <map>
 #include <stdexcept>
@@ -9,6 +9,7 @@
 #include <boost/math/constants/constants.hpp>
 #include <gtest/gtest.h>
 
+#include "table_entries.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -45,6 +46,15 @@ TYPED_TEST(EveryPrecision, TablesHoldExactlyTheEntriesOfTheirNames) {
     EXPECT_EQ(tree::function_table, functions);
     EXPECT_EQ(tree::zero_constant, 0);
     EXPECT_EQ(tree::one_constant, 1);
+}
+
+TYPED_TEST(EveryPrecision, DerivativeTablesHoldExactlyTheRulesOfTheirNames) {
+    using tree = TypeParam;
+    auto left = ostrel_test::shared_left_rules<tree>();
+    left.emplace("sign", &tree::derivative_rule_zero);
+    left.emplace("abs", &ostrel::function_as_rule<typename tree::number_type, &tree::fn_sign>);
+    EXPECT_EQ(tree::left_derivative_table, left);
+    EXPECT_EQ(tree::right_derivative_table, ostrel_test::right_rules<tree>());
 }
 
 TYPED_TEST(EveryPrecision, TruthValuesAreExactlyOneAndZero) {
