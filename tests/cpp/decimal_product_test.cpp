@@ -8,31 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <boost/core/nvp.hpp>
 #include <gtest/gtest.h>
 
 #include "test_support.hpp"
 
 namespace {
 
-// An archive for the number's serialize() that keeps every field it is
-// handed, in order.
-class field_dump {
-public:
-    template <class Field>
-    field_dump& operator&(const boost::serialization::nvp<Field>& field) {
-        values.push_back(static_cast<long long>(field.value()));
-        return *this;
-    }
-    std::vector<long long> values;
-};
-
-template <class T>
-std::vector<long long> fields_of(T number) {
-    field_dump dump;
-    number.backend().serialize(dump, 0);
-    return dump.values;
-}
+using ostrel_test::fields_of;
 
 template <class Tree>
 class ProductAtEveryPrecision : public ::testing::Test {

@@ -1,5 +1,6 @@
 // Small helpers shared by the C++ tests: the tree types, a printable shape
-// of a tree, and an assertion on the exact type and message of an exception.
+// of a tree, every field of a decimal number, and an assertion on the exact
+// type and message of an exception.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/core/nvp.hpp>
 #include <gtest/gtest.h>
 
 #include "eval_real/treecalc.hpp"
@@ -57,6 +59,27 @@ struct digits_name {
         return "digits_" + std::to_string(Digits::value);
     }
 };
+
+// An archive for a decimal number's serialize() that keeps every field it
+// is handed, in order: every limb, the exponent, the sign, the class and the
+// precision.
+class field_dump {
+public:
+    template <class Field>
+    field_dump& operator&(const boost::serialization::nvp<Field>& field) {
+        values.push_back(static_cast<long long>(field.value()));
+        return *this;
+    }
+    std::vector<long long> values;
+};
+
+// Every field of a decimal number, for comparisons field by field.
+template <class T>
+std::vector<long long> fields_of(T number) {
+    field_dump dump;
+    number.backend().serialize(dump, 0);
+    return dump.values;
+}
 
 // "kind:token" for a node and, in brackets, its children: -x is "f:-(n:0 v:x)".
 // A missing left child next to a right one shows as "_".
