@@ -20,13 +20,6 @@ namespace {
 constexpr std::uint64_t max_coefficient_count = UINT64_MAX / (std::uint64_t{limb_base} * (limb_base - 1));
 constexpr bool words_hold_coefficients = GMP_NUMB_BITS == 64 && GMP_NAIL_BITS == 0;
 
-// The limbs of x up to its last non-zero one.
-int used_limbs(const decimal_fields& x) {
-    int used = x.count;
-    while (x.limbs[used - 1] == 0) --used;  // the leading limb is not zero
-    return used;
-}
-
 // Below min_limbs_for_gmp_product, whether GMP is the faster for factors of
 // these limbs in use: where their product has at most a quarter of the
 // library's count^2 limb products.
