@@ -240,24 +240,8 @@ def test_powers_beyond_the_range(expression, values, expected, precision):
     assert Ostrel(expression, precision).get(values) == expected
 
 
-# An integer power whose reciprocal lies beyond the range is an infinity of
-# the result's sign: negative for a negative base and an odd exponent. The
-# vector powx3463 of IBM's decimal arithmetic tests is among them.
-@pytest.mark.parametrize("precision", (16, 8192))
-@pytest.mark.parametrize("expression, values, expected", [
-    ("x^-3", {"x": "-1e-30000000"}, "-inf"),
-    ("x^-3<0", {"x": "-1e-30000000"}, "1"),
-    ("x^-3", {"x": "1e-30000000"}, "inf"),
-    ("x^-4", {"x": "-1e-30000000"}, "inf"),
-    ("x^-37", {"x": "-1e-1813754"}, "-inf"),
-    ("x^-1", {"x": "-1e-67108864"}, "-1e+67108864"),
-    ("x^y", {"x": "-527566.521273992424649346837337602E-408", "y": "-834663"}, "-inf"),
-    ("x^y", {"x": "-527566.521273992424649346837337602E-408", "y": "-834662"}, "inf"),
-])
-def test_reciprocal_powers_beyond_the_range_keep_their_sign(expression, values, expected, precision):
-    assert Ostrel(expression, precision).get(values) == expected
-
-
+# An integer power whose reciprocal lies beyond the range is an infinity of the
+# result's sign (test_real_rounding.py has the values); so is its derivative.
 def test_derivative_of_a_reciprocal_power_beyond_the_range_keeps_its_sign():
     # d(x^-2)/dx = -2 x^-3: -2 times -inf.
     assert Ostrel("x^-2", 16).get_derivative("x", {"x": "-1e-30000000"}) == "inf"

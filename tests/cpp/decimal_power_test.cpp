@@ -26,26 +26,15 @@ class PowerAtEveryPrecision : public ::testing::Test {
 protected:
     using number_type = typename Tree::number_type;
     static constexpr int held_digits = std::numeric_limits<number_type>::max_digits10;
-    static constexpr int exponent_bound = 67108864;  // the largest finite number is 10^exponent_bound
 
-    static number_type infinity(bool negative) {
-        const number_type value = std::numeric_limits<number_type>::infinity();
-        return negative ? -value : value;
-    }
-
-    // The library's pow of x to |n|, with a power above 10^bound an infinity
-    // (the library keeps it finite where a product carries into the largest
-    // exponent); for a negative n the correctly rounded reciprocal of that
-    // power, an infinity of the result's sign where the power lies below
-    // 10^-bound.
+    // The library's pow of x to |n|, with a power above the largest finite
+    // number an infinity; for a negative n the correctly rounded reciprocal
+    // of that power, an infinity of the result's sign where the power lies
+    // below the smallest.
     static number_type expected_power(const number_type& x, int n) {
-        number_type power = pow(x, number_type(std::abs(n)));
-        if (boost::multiprecision::isfinite(power) &&
-            abs(power) > number_type("1e" + std::to_string(exponent_bound))) {
-            power = infinity(power < 0);
-        }
+        const number_type power = ostrel_test::infinite_above_range(number_type(pow(x, number_type(std::abs(n)))));
         if (n > 0) return power;
-        if (power == 0) return infinity(x < 0 && n % 2 != 0);
+        if (power == 0) return ostrel_test::infinity<number_type>(x < 0 && n % 2 != 0);
         return Tree::quotient(number_type(1), power);
     }
 
@@ -68,18 +57,6 @@ protected:
         return both;
     }
 
-    // Random digits in the first `digits` held ones, one before the point.
-    static number_type random_number(std::mt19937& random, int digits, int exponent) {
-        std::string text(1, static_cast<char>('1' + random() % 9));
-        text += '.';
-        while (static_cast<int>(text.size()) <= digits) text += static_cast<char>('0' + random() % 10);
-        return number_type(text + "e" + std::to_string(exponent));
-    }
-
-    // The held number just below 10^k: every held digit a nine.
-    static number_type just_below_power(int k) {
-        return number_type("0." + std::string(held_digits, '9') + "e" + std::to_string(k));
-    }
 };
 
 TYPED_TEST_SUITE(PowerAtEveryPrecision, ostrel_test::all_real_trees, ostrel_test::precision_name);
@@ -88,8 +65,8 @@ TYPED_TEST(PowerAtEveryPrecision, RandomAndShortBases) {
     using number = typename TestFixture::number_type;
     std::mt19937 random(static_cast<unsigned>(TestFixture::held_digits));
     std::vector<number> bases;
-    for (int exponent : {0, 0, -1, 3, -7}) bases.push_back(TestFixture::random_number(random, TestFixture::held_digits, exponent));
-    bases.push_back(TestFixture::random_number(random, TestFixture::held_digits / 4, 0));
+    for (int exponent : {0, 0, -1, 3, -7}) bases.push_back(ostrel_test::random_decimal<number>(random, TestFixture::held_digits, 1, exponent));
+    bases.push_back(ostrel_test::random_decimal<number>(random, TestFixture::held_digits / 4, 1, 0));
     for (const char* text : {"1.5", "2", "0.5", "1.00000001", "3e-5", "7"}) bases.emplace_back(text);
     TestFixture::expect_library_powers(TestFixture::with_signs(bases));
 }
@@ -99,7 +76,7 @@ TYPED_TEST(PowerAtEveryPrecision, EveryLimbANine) {
     const int held = TestFixture::held_digits;
     TestFixture::expect_library_powers(TestFixture::with_signs(
         {number(std::string(static_cast<std::size_t>(held), '9')),
-         number("9." + std::string(static_cast<std::size_t>(held - 1), '9')), TestFixture::just_below_power(0),
+         number("9." + std::string(static_cast<std::size_t>(held - 1), '9')), ostrel_test::just_below_power<number>(0),
          number("99999999"), number("0.99999999")}));
 }
 
@@ -108,7 +85,7 @@ TYPED_TEST(PowerAtEveryPrecision, PowersOfTenAndJustBelowForEveryResidue) {
     std::vector<number> bases;
     for (int k = -8; k <= 8; ++k) {
         bases.push_back(number("1e" + std::to_string(k)));
-        bases.push_back(TestFixture::just_below_power(k));
+        bases.push_back(ostrel_test::just_below_power<number>(k));
     }
     TestFixture::expect_library_powers(TestFixture::with_signs(bases));
 }
@@ -123,7 +100,7 @@ TYPED_TEST(PowerAtEveryPrecision, PowersThatReachTheEndsOfTheRange) {
     for (int order : {33554432, 22369622, 22369621, 1813753, 67108864}) {
         for (int side : {1, -1}) {
             bases.push_back(number("1e" + std::to_string(side * order)));
-            bases.push_back(TestFixture::just_below_power(side * order));
+            bases.push_back(ostrel_test::just_below_power<number>(side * order));
             bases.push_back(number("1.00000001e" + std::to_string(side * order)));
         }
     }
@@ -137,8 +114,8 @@ TYPED_TEST(PowerAtEveryPrecision, DerivativeRuleTakesTheSamePower) {
     using number = typename TestFixture::number_type;
     using tree = TypeParam;
     std::mt19937 random(5);
-    for (const number& x : {TestFixture::random_number(random, TestFixture::held_digits, 0), number("-1.5"),
-                            TestFixture::just_below_power(3)}) {
+    for (const number& x : {ostrel_test::random_decimal<number>(random, TestFixture::held_digits, 1, 0), number("-1.5"),
+                            ostrel_test::just_below_power<number>(3)}) {
         for (int n : {3, 11, 38, -2}) {
             EXPECT_EQ(fields_of(tree::derivative_rule_power_left(x, number(n))),
                       fields_of(tree::op_multiply(TestFixture::expected_power(x, n - 1), number(n))))
