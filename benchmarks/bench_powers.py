@@ -190,6 +190,16 @@ def polynomial_calls(digits, terms):
     return calls
 
 
+def check(label, digits, ours, theirs):
+    """Warn where ostrel's real result text and decimal's differ beyond their last digits:
+    the times would mean nothing."""
+    context = decimal.Context(prec=digits + 10)
+    a, b = decimal.Decimal(ours), decimal.Decimal(theirs)
+    if abs(context.subtract(a, b)) > abs(b) * decimal.Decimal(10) ** (3 - digits):
+        print("warning: %s at %d digits gives %.40s..., decimal %.40s..." % (label, digits, ours, theirs),
+              file=sys.stderr)
+
+
 def ratio_text(ours, theirs):
     return "-" if theirs is None else "%.2f" % (ours / theirs)
 
@@ -213,9 +223,8 @@ def print_markdown(title, rows, precisions):
 def run_powers(options, budget, tables):
     rng = random.Random(29)
     for kind in ("real", "complex"):
-        reference = "decimal" if kind == "real" else "arb"
-        table = tables.setdefault("%s powers, ostrel / %s (/ arb, / %s)" % (
-            kind, reference, "mpfr" if kind == "real" else "mpc"), {})
+        others = ["decimal", "arb", "mpfr"] if kind == "real" else ["arb", "mpc"]
+        table = tables.setdefault("%s powers, ostrel / %s (/ %s)" % (kind, others[0], ", / ".join(others[1:])), {})
         for exponent in EXPONENTS:
             label = "x^%d" % exponent if kind == "real" else "(x+y*i)^%d" % exponent
             for digits in options.precisions:
@@ -225,12 +234,14 @@ def run_powers(options, budget, tables):
                     flint_context(digits)
                 if gmpy2 is not None:
                     gmpy2_context(digits)
-                times = best_of_rounds(power_calls(kind, exponent, digits, texts), budget)
-                others = ["decimal", "arb", "mpfr"] if kind == "real" else ["arb", "mpc"]
+                calls = power_calls(kind, exponent, digits, texts)
+                if kind == "real":
+                    check(label, digits, calls["ostrel"](), calls["decimal"]())
+                times = best_of_rounds(calls, budget)
                 print_cells(label, digits, times, "ostrel", others)
-                cell = ratio_text(times["ostrel"], times.get(reference))
+                cell = ratio_text(times["ostrel"], times.get(others[0]))
                 extra = [ratio_text(times["ostrel"], times.get(name)) for name in others[1:] if name in times]
-                if kind == "real" and extra:
+                if extra:
                     cell += " (%s)" % ", ".join(extra)
                 table.setdefault(label, {})[digits] = cell
 
@@ -246,7 +257,9 @@ def run_quotients(options, budget, tables):
                 y = filled(rng, "98765432.1", held_digits(digits))
             else:
                 y = str(rng.randint(10 ** (8 * limbs - 1), 10 ** (8 * limbs) - 1))
-            times = best_of_rounds(quotient_calls(digits, x, y), budget)
+            calls = quotient_calls(digits, x, y)
+            check(label, digits, calls["x/y"](), calls["decimal"]())
+            times = best_of_rounds(calls, budget)
             print_cells(label, digits, times, "x/y", ["x*y", "decimal"])
             table.setdefault(label, {})[digits] = "%s (%s)" % (ratio_text(times["x/y"], times["x*y"]),
                                                                ratio_text(times["x/y"], times["decimal"]))
@@ -258,7 +271,9 @@ def run_polynomial(options, budget, tables):
     for digits in options.precisions:
         if flint is not None:
             flint_context(digits)
-        times = best_of_rounds(polynomial_calls(digits, terms), budget)
+        calls = polynomial_calls(digits, terms)
+        check("polynomial", digits, calls["ostrel"](), calls["decimal"]())
+        times = best_of_rounds(calls, budget)
         print_cells("e^x cos x, 40 terms", digits, times, "ostrel", ["arb", "decimal"])
         table.setdefault("40 terms at x = 0.3", {})[digits] = "%s (%s)" % (
             ratio_text(times["ostrel"], times.get("arb")), ratio_text(times["ostrel"], times["decimal"]))
