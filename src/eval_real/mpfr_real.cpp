@@ -370,8 +370,8 @@ range_place power_range(const decimal_fields& base, const decimal_fields& expone
 //
 // With t = exponent * ln|base|, the power is e^t. Where the number holds
 // `count` limbs, its grid has the step u = 10^(-8 count) just below 1 (the
-// numbers in [10^-8, 1) keep eight digits in their leading limb) and the
-// step 10^8 u just above 1. With o_y and o_x the orders of the exponent and
+// numbers in [10^-8, 1) share the exponent -8) and the step 10^8 u just
+// above 1 (those in [1, 10^8) have the exponent 0). With o_y and o_x the orders of the exponent and
 // the base, |exponent| < 10^(o_y + 1) and 10^o_x <= |base| < 10^(o_x + 1),
 // so |ln|base|| <= (|o_x| + 1) ln 10 < (|o_x| + 1) 5 / 2 < 10^l / 2 for
 // 10^l > 5 (|o_x| + 1), and |t| < 10^(o_y + 1 + l) / 2. Where
