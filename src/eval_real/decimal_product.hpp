@@ -73,7 +73,7 @@ bool multiply_through_gmp(T& left, T& right) {
 
 // From this many limbs on a square through mpn_sqr is the faster, whatever
 // the limbs in use: it takes about half the word products of mpn_mul.
-inline constexpr int min_limbs_for_gmp_square = 8;
+inline constexpr int min_limbs_for_gmp_square = 10;
 
 // Replaces x by x * x through square_decimal where that is the faster;
 // false, with nothing written, elsewhere.
