@@ -5,7 +5,8 @@
 Each cell is one call of Ostrel.get in a fresh interpreter, so that MPFR's
 cache of pi (which the reduction of a huge argument fills) starts empty, as
 for a new user. Every call is to answer within about 10 s: the powers beyond
-the range at once, sin, cos and tan up to their bound of 1e4000000 in seconds,
+the range and those that round to 1 (a tiny exponent) at once, sin, cos
+and tan up to their bound of 1e4000000 in seconds,
 and beyond it with ValueError at once.
 """
 import argparse
@@ -27,6 +28,7 @@ CASES = [
     ("x^y", {"x": "1e-67108800", "y": "1.5"}),
     ("x^y", {"x": "1e-67108863", "y": "0.9999999999"}),
     ("x^y", {"x": "-1", "y": "1e30"}),
+    ("x^y", {"x": "0.5", "y": "1e-67108863"}),
 ]
 
 PROGRAM = """

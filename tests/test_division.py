@@ -90,6 +90,79 @@ def test_ties_round_to_even(precision):
     assert o.get({"x": "-3." + tail + "3"}, 0) == "-1.5" + tail[:-1] + "2"
 
 
+def short_divisor(rng, used):
+    """The digits of a random integer of `used` limbs in use."""
+    return str(rng.randint(1, 9)) + "".join(rng.choice("0123456789") for _ in range(8 * used - 2)) + \
+        rng.choice("123456789")
+
+
+def quotient_cases(rng, precision):
+    """Pairs of value texts with a divisor of 1 to 9 limbs in use: random dividends; odd
+    dividends a few digits short of the grid beside divisors 2^a 10^b, whose quotients then
+    come out halfway on the grid now and then; and dividends whose quotients are 10^k and
+    the one just below, for every residue of k modulo 8."""
+    for used in range(1, min(9, limbs(precision)) + 1):
+        for _ in range(3):
+            yield (rng.choice("-+") + full_operand(rng, precision, rng.randint(1, 8)) + "e%d" % (8 * rng.randint(-3, 3)),
+                   rng.choice("-+") + short_divisor(rng, used) + "e%d" % (8 * rng.randint(-5, 5)))
+    for y in ("1.6", "-12.8", "3.2768", "0.00000032"):
+        for lead in (1, 4, 8):
+            for spare in range(1, 13):  # digits left free: y's factors 2 lengthen the quotient
+                yield full_operand(rng, precision, lead)[:-spare - 1] + rng.choice("13579"), y
+    for k in range(-8, 9):
+        y = short_divisor(rng, rng.randint(1, min(8, limbs(precision) - 1)))
+        # x = y 10^k and the number just below it on x's grid, which is not a power of ten
+        order = len(y) - 1 + k
+        step = 8 * (order // 8) - 8 * (limbs(precision) - 1)
+        yield y + "e%d" % k, y
+        yield "%de%d" % (int(y) * 10 ** (k - step) - 1, step), y
+
+
+def is_tie(value, precision):
+    """Whether `value` lies halfway between two neighbours on the grid."""
+    nudge = Fraction(1, 10 ** (8 * limbs(precision) + 20))
+    return nearest_on_grid(value * (1 - nudge), precision) != nearest_on_grid(value * (1 + nudge), precision)
+
+
+@pytest.mark.parametrize("precision", [16, 24, 32, 48, 64, 96, 256, 1024, 8192])
+def test_quotients_by_short_divisors_are_the_nearest_on_the_grid(precision):
+    rng = random.Random(1000 + precision)
+    o = Ostrel("x/y", precision)
+    ties = 0
+    for x, y in quotient_cases(rng, precision):
+        values = {"x": x, "y": y}
+        read_x = every_digit(Ostrel("x", precision).get(values, 0))
+        read_y = every_digit(Ostrel("y", precision).get(values, 0))
+        assert (read_x, read_y) == (Fraction(x), Fraction(y)), "operands read exactly"
+        exact = read_x / read_y
+        ties += is_tie(exact, precision)
+        assert every_digit(o.get(values, 0)) == nearest_on_grid(exact, precision), (x, y)
+    assert ties > 0
+
+
+# Quotients near the ends of the range: x = m 10^e divided by y lies on the grid of
+# m 10^(e - 8 s) / y scaled by 10^(8 s), which Fraction handles without 67 million digits.
+@pytest.mark.parametrize("precision", [16, 1024])
+@pytest.mark.parametrize("mantissa, exponent, y, scale", [
+    ("9.99", 67108863, "3", 8388607), ("-1", 67108864, "1.00000001", 8388608),
+    ("3", -67108863, "-7", -8388608), ("1.5", -67108840, "12345678901234567", -8388605),
+])
+def test_quotients_by_short_divisors_at_the_ends_of_the_range(mantissa, exponent, y, scale, precision):
+    result = Ostrel("x/y", precision).get({"x": "%se%d" % (mantissa, exponent), "y": y}, 0)
+    digits, result_exponent = result.split("e")
+    scaled = Fraction(mantissa) * Fraction(10) ** (exponent - 8 * scale) / Fraction(y)
+    assert Fraction(digits) * Fraction(10) ** (int(result_exponent) - 8 * scale) == nearest_on_grid(scaled, precision)
+
+
+@pytest.mark.parametrize("precision", [16, 1024])
+@pytest.mark.parametrize("text, expected", [
+    ("1e67108864/0.99999999", "inf"), ("-1e67108864/0.5", "-inf"), ("1e-67108864/3", "0"),
+    ("-1e-67108864/1.00000001", "0"),
+])
+def test_quotients_by_short_divisors_beyond_the_range(text, expected, precision):
+    assert Ostrel(text, precision).get({}, 0) == expected
+
+
 @pytest.mark.parametrize("text, values, expected", [
     ("x/y", {"x": "1", "y": "inf"}, "0"),
     ("x/y", {"x": "-inf", "y": "2"}, "-inf"),

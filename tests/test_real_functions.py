@@ -6,10 +6,12 @@ are decimal texts, which the evaluator reads exactly, so the oracle takes the
 same numbers.
 """
 
+from fractions import Fraction
+
 import mpmath
 import pytest
 
-from conftest import LAST_DIGIT_GUARD, assert_within_last_digit, oracle, run_isolated
+from conftest import LAST_DIGIT_GUARD, assert_within_last_digit, limbs, nearest_on_grid, oracle, run_isolated
 from ostrel import Ostrel
 
 PRECISIONS = (16, 64, 1024, 8192)
@@ -236,6 +238,41 @@ def test_negative_bases_with_huge_integer_exponents_against_mpmath(base, exponen
 ])
 def test_powers_beyond_the_range(expression, values, expected, precision):
     assert Ostrel(expression, precision).get(values) == expected
+
+
+# An integer power whose reciprocal lies beyond the range is an infinity of the
+# result's sign (test_real_rounding.py has the values); so is its derivative.
+def test_derivative_of_a_reciprocal_power_beyond_the_range_keeps_its_sign():
+    # d(x^-2)/dx = -2 x^-3: -2 times -inf.
+    assert Ostrel("x^-2", 16).get_derivative("x", {"x": "-1e-30000000"}) == "inf"
+    assert Ostrel("x^-2", 16).get_derivative("x", {"x": "1e-30000000"}) == "-inf"
+
+
+def grid_step_below_one(precision):
+    """k with 10^-k the step of the grid just below 1: eight digits a limb, the leading one's too."""
+    return 8 * limbs(precision)
+
+
+def fraction_of(value):
+    mantissa, exponent = mpmath.mpf(value).man_exp
+    return Fraction(int(mantissa)) * Fraction(2) ** int(exponent)
+
+
+# Powers with a tiny exponent: where |y log x| is below half the step of the
+# grid just below 1, the orders of x and y alone show that the result rounds
+# to 1, and around that bound each result is the nearest on the grid.
+@pytest.mark.usefixtures("long_integer_texts")
+@pytest.mark.parametrize("precision", (16, 64, 1024, 8192))
+@pytest.mark.parametrize("base", ["0.5", "2", "1e-67108864", "9.99e67108863", "1.0000001", "0.9999999"])
+def test_powers_with_tiny_exponents_are_the_nearest_on_the_grid(base, precision):
+    step = grid_step_below_one(precision)
+    o = Ostrel("x^y", precision)
+    for order in (-67108863, -step - 12, -step - 10, -step - 9, -step - 2, -step, -step + 2, -step + 9):
+        for exponent in ("1e%d" % order, "-3.7e%d" % order):
+            with oracle(step, LAST_DIGIT_GUARD):
+                exact = fraction_of(mpmath.mpf(base) ** mpmath.mpf(exponent))
+            expected = nearest_on_grid(exact, precision)
+            assert Fraction(o.get({"x": base, "y": exponent}, 0)) == expected, exponent
 
 
 # sin, cos and tan of 10^1300000, beyond the 2^(2^22) up to which the

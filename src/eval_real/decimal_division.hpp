@@ -36,17 +36,4 @@ T correctly_rounded_quotient(T left, T right) {
     return rounded_value(kind, std::move(left), negative);
 }
 
-// base^exponent by the library's pow, which takes 1 / base^-exponent for a
-// negative exponent: that reciprocal is the correctly rounded one here, so
-// that 2^-10 and 0.5^-3 are exact. Every special value stays the library's;
-// a power above 10^bound is an infinity, as a product there is.
-template <class T>
-T power_by_library(const T& base, const T& exponent, const T& one) {
-    using boost::multiprecision::isfinite;
-    if (isfinite(base) && !base.is_zero() && base != one && isfinite(exponent) && exponent.sign() < 0) {
-        return correctly_rounded_quotient(one, infinity_above_range(pow(base, -exponent)));
-    }
-    return infinity_above_range(pow(base, exponent));
-}
-
 }  // namespace ostrel

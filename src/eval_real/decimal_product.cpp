@@ -20,13 +20,6 @@ namespace {
 constexpr std::uint64_t max_coefficient_count = UINT64_MAX / (std::uint64_t{limb_base} * (limb_base - 1));
 constexpr bool words_hold_coefficients = GMP_NUMB_BITS == 64 && GMP_NAIL_BITS == 0;
 
-// The limbs of x up to its last non-zero one.
-int used_limbs(const decimal_fields& x) {
-    int used = x.count;
-    while (x.limbs[used - 1] == 0) --used;  // the leading limb is not zero
-    return used;
-}
-
 // Below min_limbs_for_gmp_product, whether GMP is the faster for factors of
 // these limbs in use: where their product has at most a quarter of the
 // library's count^2 limb products.
@@ -54,33 +47,22 @@ void multiply_words(mp_limb_t* product, const mp_limb_t* left, int left_used, co
     }
 }
 
-}  // namespace
-
-bool multiply_decimal(const decimal_fields& left, const decimal_fields& right) {
+// Whether GMP may form the product of these factors, whose exponents add up
+// to `exponent` (that of the product's limb of weight 10^8 below its leading
+// one, where that carries): the library compares its product with the ends
+// of the range only where this reaches one of them.
+bool within_gmp_reach(const decimal_fields& left, const decimal_fields& right, long long exponent) {
     const int count = left.count;
-    // The exponent of the product's limb of weight 10^8 below its leading
-    // one, where that carries. The library compares its product with the
-    // ends of the range only where this reaches one of them.
-    const long long exponent = static_cast<long long>(*left.exponent) + *right.exponent;
     const long long bound = left.exponent_bound;
-    if (!words_hold_coefficients || exponent >= bound || exponent <= -bound) return false;
-    if (*left.precision != count || *right.precision != count ||
-        static_cast<std::uint64_t>(count) > max_coefficient_count) {
-        return false;
-    }
+    return words_hold_coefficients && exponent < bound && exponent > -bound && *left.precision == count &&
+           *right.precision == count && static_cast<std::uint64_t>(count) <= max_coefficient_count;
+}
 
-    const int left_used = used_limbs(left);
-    const int right_used = used_limbs(right);
-    if (!gmp_is_faster(count, left_used, right_used)) return false;
-
-    auto& work = shared_scratch().product;
-    pack_limbs(left, left_used, work.left);
-    pack_limbs(right, right_used, work.right);
-    const int used = left_used + right_used;
-    if (work.product.size() < static_cast<std::size_t>(used)) work.product.resize(static_cast<std::size_t>(used));
-    mp_limb_t* const product = work.product.data();
-    multiply_words(product, work.left.data(), left_used, work.right.data(), right_used);
-
+// Takes the coefficients of the limbs' product (`used` words, the least
+// significant first) in base 10^8 and writes the product's leading limbs
+// into `x`, its exponent from `exponent` and its sign.
+void store_product(const decimal_fields& x, mp_limb_t* product, int used, long long exponent, bool negative) {
+    const int count = x.count;
     std::uint64_t carry = 0;
     for (int k = 0; k < used; ++k) {
         const std::uint64_t sum = product[k] + carry;
@@ -93,10 +75,49 @@ bool multiply_decimal(const decimal_fields& left, const decimal_fields& right) {
     const bool carried = product[used - 1] != 0;
     const int leading = used - (carried ? 1 : 2);
     const int available = std::min(count, leading + 1);
-    for (int i = 0; i < available; ++i) left.limbs[i] = static_cast<std::uint32_t>(product[leading - i]);
-    std::fill(left.limbs + available, left.limbs + count, 0U);
-    *left.exponent = static_cast<std::int32_t>(exponent + (carried ? limb_digits : 0));
-    *left.negative = *left.negative != *right.negative;
+    for (int i = 0; i < available; ++i) x.limbs[i] = static_cast<std::uint32_t>(product[leading - i]);
+    std::fill(x.limbs + available, x.limbs + count, 0U);
+    *x.exponent = static_cast<std::int32_t>(exponent + (carried ? limb_digits : 0));
+    *x.negative = negative;
+}
+
+// Room for the `used` words of a product.
+mp_limb_t* product_words(mp_scratch::product_state& work, int used) {
+    if (work.product.size() < static_cast<std::size_t>(used)) work.product.resize(static_cast<std::size_t>(used));
+    return work.product.data();
+}
+
+}  // namespace
+
+bool multiply_decimal(const decimal_fields& left, const decimal_fields& right) {
+    const int count = left.count;
+    const long long exponent = static_cast<long long>(*left.exponent) + *right.exponent;
+    if (!within_gmp_reach(left, right, exponent)) return false;
+
+    const int left_used = used_limbs(left);
+    const int right_used = used_limbs(right);
+    if (!gmp_is_faster(count, left_used, right_used)) return false;
+
+    auto& work = shared_scratch().product;
+    pack_limbs(left, left_used, work.left);
+    pack_limbs(right, right_used, work.right);
+    const int used = left_used + right_used;
+    mp_limb_t* const product = product_words(work, used);
+    multiply_words(product, work.left.data(), left_used, work.right.data(), right_used);
+    store_product(left, product, used, exponent, *left.negative != *right.negative);
+    return true;
+}
+
+bool square_decimal(const decimal_fields& x) {
+    const long long exponent = 2LL * *x.exponent;
+    if (!within_gmp_reach(x, x, exponent)) return false;
+
+    const int used = used_limbs(x);
+    auto& work = shared_scratch().product;
+    pack_limbs(x, used, work.left);
+    mp_limb_t* const product = product_words(work, 2 * used);
+    mpn_sqr(product, work.left.data(), used);
+    store_product(x, product, 2 * used, exponent, false);
     return true;
 }
 

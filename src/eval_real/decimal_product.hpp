@@ -37,6 +37,12 @@ inline constexpr int min_limbs_for_short_factor = 10;
 // quarter of the library's count^2 limb products.
 bool multiply_decimal(const decimal_fields& left, const decimal_fields& right);
 
+// Replaces the finite, non-zero number behind `x` by its square, exactly as
+// the library's product x * x has it (mpn_sqr on its words); false, with
+// nothing written, where multiply_decimal leaves the product to the library
+// for reasons other than speed.
+bool square_decimal(const decimal_fields& x);
+
 // Whether x, of `count` limbs, looks short: its limbs from a quarter on
 // zero, as far as a test of two of them tells (multiply_decimal counts).
 inline bool looks_short(const decimal_fields& x, int count) {
@@ -63,6 +69,35 @@ bool multiply_through_gmp(T& left, T& right) {
                !right_number.iszero() && multiply_decimal(left_fields, right_fields);
     }
     return false;
+}
+
+// From this many limbs on a square through mpn_sqr is the faster, whatever
+// the limbs in use: it takes about half the word products of mpn_mul.
+inline constexpr int min_limbs_for_gmp_square = 10;
+
+// Replaces x by x * x through square_decimal where that is the faster;
+// false, with nothing written, elsewhere.
+template <class T>
+bool square_through_gmp(T& x) {
+    constexpr int count = T::backend_type::cpp_dec_float_max_digits10 / limb_digits;
+    if constexpr (count >= min_limbs_for_gmp_square) {
+        const auto& number = x.backend();
+        return number.isfinite() && !number.iszero() && square_decimal(decimal_fields_of(x));
+    }
+    return false;
+}
+
+// left *= right and x *= x, the library's products digit for digit, through
+// GMP where that is the faster. A result above 10^bound stays as the library
+// leaves it (see decimal_product).
+template <class T>
+void multiply_in_place(T& left, T& right) {
+    if (!multiply_through_gmp(left, right)) left *= right;
+}
+
+template <class T>
+void square_in_place(T& x) {
+    if (!square_through_gmp(x)) x *= x;
 }
 
 // left * right for the decimal type T, the library's product digit for

@@ -364,6 +364,36 @@ range_place power_range(const decimal_fields& base, const decimal_fields& expone
     return range_place::unknown;
 }
 
+// Whether |base|^exponent rounds to 1, shown by the decimal orders alone:
+// then no conversion is needed, which for an exponent such as 1e-67108863
+// costs milliseconds.
+//
+// With t = exponent * ln|base|, the power is e^t. Where the number holds
+// `count` limbs, its grid has the step u = 10^(-8 count) just below 1 (the
+// numbers in [10^-8, 1) share the exponent -8) and the step 10^8 u just
+// above 1 (those in [1, 10^8) have the exponent 0). With o_y and o_x the orders of the exponent and
+// the base, |exponent| < 10^(o_y + 1) and 10^o_x <= |base| < 10^(o_x + 1),
+// so |ln|base|| <= (|o_x| + 1) ln 10 < (|o_x| + 1) 5 / 2 < 10^l / 2 for
+// 10^l > 5 (|o_x| + 1), and |t| < 10^(o_y + 1 + l) / 2. Where
+// o_y + 1 + l <= -8 count, |t| < u / 2: for t < 0, 1 - e^t <= |t| < u / 2,
+// nearer to 1 than to 1 - u; for t >= 0, e^t - 1 <= t + t^2 < u < 10^8 u / 2,
+// nearer to 1 than to 1 + 10^8 u. Neither is a tie, so the correctly
+// rounded power is 1. A non-zero integer exponent has o_y >= 0 and never
+// passes the test.
+bool power_rounds_to_one(const decimal_fields& base, const decimal_fields& exponent) {
+    const long long log_bound = 5 * (std::llabs(decimal_order(base)) + 1);
+    long long digits_of_bound = 0;  // l: 10^l > log_bound
+    for (long long power = 1; power <= log_bound; power *= 10) ++digits_of_bound;
+    return decimal_order(exponent) + 1 + digits_of_bound <= -8LL * base.count;
+}
+
+void write_one(const decimal_fields& x) {
+    x.limbs[0] = 1;
+    std::fill(x.limbs + 1, x.limbs + x.count, 0u);
+    *x.exponent = 0;
+    *x.negative = false;
+}
+
 mpfr_result outcome_of(decimal_write written, mpfr_result overflow) {
     switch (written) {
         case decimal_write::written: return mpfr_result::written;
@@ -557,6 +587,10 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
 }
 
 mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use) {
+    if (power_rounds_to_one(base, exponent)) {
+        write_one(base);
+        return mpfr_result::written;
+    }
     mpfr_session session;
     workspace& work = shared_scratch().real;
     const mpfr_prec_t target = target_bits(base);

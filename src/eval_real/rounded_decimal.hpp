@@ -1,5 +1,5 @@
-// What the correctly rounded decimal operations (decimal_division.hpp,
-// decimal_sum.hpp) share: how a result came out, and the limb tests that
+// What the decimal operations (decimal_division.hpp, decimal_sum.hpp,
+// decimal_product.hpp) share: how a result came out, and the limb tests that
 // decide it.
 #pragma once
 
@@ -34,6 +34,13 @@ T rounded_value(rounded_kind kind, T written, bool negative) {
 // Whether the `count` limbs from `limbs` on are all zero.
 inline bool limbs_zero(const std::uint32_t* limbs, int count) {
     return std::all_of(limbs, limbs + count, [](std::uint32_t limb) { return limb == 0; });
+}
+
+// The limbs of the finite, non-zero x up to its last non-zero one.
+inline int used_limbs(const decimal_fields& x) {
+    int used = x.count;
+    while (x.limbs[used - 1] == 0) --used;  // the leading limb is not zero
+    return used;
 }
 
 // Whether the limbs of x are those of a power of 10^8.

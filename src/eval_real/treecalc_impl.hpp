@@ -9,6 +9,7 @@
 #include "../conversions/decimal_reading.hpp"
 #include "../conversions/function_list.hpp"
 #include "decimal_division.hpp"
+#include "decimal_power.hpp"
 #include "decimal_product.hpp"
 #include "decimal_sum.hpp"
 #include "parser_text.hpp"
@@ -152,7 +153,7 @@ T treecalc<T>::op_multiply(T left, T right) {
 template <class T>
 T treecalc<T>::op_power(T left, T right) {
     return power_by_mpfr(std::move(left), std::move(right), one_constant,
-                         [](const T& base, const T& exponent) {
+                         [](T& base, T& exponent) {
                              return power_by_library(base, exponent, one_constant);
                          });
 }

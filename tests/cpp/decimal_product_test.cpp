@@ -8,49 +8,26 @@
 #include <string>
 #include <vector>
 
-#include <boost/core/nvp.hpp>
 #include <gtest/gtest.h>
 
 #include "test_support.hpp"
 
 namespace {
 
-// An archive for the number's serialize() that keeps every field it is
-// handed, in order.
-class field_dump {
-public:
-    template <class Field>
-    field_dump& operator&(const boost::serialization::nvp<Field>& field) {
-        values.push_back(static_cast<long long>(field.value()));
-        return *this;
-    }
-    std::vector<long long> values;
-};
-
-template <class T>
-std::vector<long long> fields_of(T number) {
-    field_dump dump;
-    number.backend().serialize(dump, 0);
-    return dump.values;
-}
+using ostrel_test::fields_of;
 
 template <class Tree>
 class ProductAtEveryPrecision : public ::testing::Test {
 protected:
     using number_type = typename Tree::number_type;
     static constexpr int held_digits = std::numeric_limits<number_type>::max_digits10;
-    static constexpr int exponent_bound = 67108864;  // the largest finite number is 10^exponent_bound
 
     // The entry's product and the library's, field for field, but that a
     // product above 10^bound, which the library keeps finite where it carries
     // into the largest exponent, is an infinity.
     static void expect_library_product(const number_type& x, const number_type& y) {
-        number_type expected = x * y;
-        const bool above_top = boost::multiprecision::isfinite(expected) &&
-                               abs(expected) > number_type("1e" + std::to_string(exponent_bound));
-        if (above_top) expected = expected > 0 ? std::numeric_limits<number_type>::infinity()
-                                               : -std::numeric_limits<number_type>::infinity();
-        EXPECT_EQ(fields_of(Tree::op_multiply(x, y)), fields_of(expected)) << x.str() << " * " << y.str();
+        EXPECT_EQ(fields_of(Tree::op_multiply(x, y)), fields_of(ostrel_test::infinite_above_range(x * y)))
+            << x.str() << " * " << y.str();
     }
 
     static void expect_library_products(const std::vector<number_type>& factors) {
@@ -59,19 +36,6 @@ protected:
         }
     }
 
-    // Random digits in the first `digits` held ones, `lead` of them before
-    // the point, then the exponent.
-    static number_type random_number(std::mt19937& random, int digits, int lead, int exponent) {
-        std::string text(1, static_cast<char>('1' + random() % 9));
-        while (static_cast<int>(text.size()) < digits) text += static_cast<char>('0' + random() % 10);
-        if (lead < digits) text.insert(static_cast<std::size_t>(lead), ".");
-        return number_type(text + "e" + std::to_string(exponent));
-    }
-
-    // The held number just below 10^k: every held digit a nine.
-    static number_type just_below_power(int k) {
-        return number_type("0." + std::string(held_digits, '9') + "e" + std::to_string(k));
-    }
 };
 
 TYPED_TEST_SUITE(ProductAtEveryPrecision, ostrel_test::all_real_trees, ostrel_test::precision_name);
@@ -83,7 +47,7 @@ TYPED_TEST(ProductAtEveryPrecision, RandomFullAndShortOperands) {
     for (int k = 0; k < 12; ++k) {
         const int digits = k < 6 ? TestFixture::held_digits : 1 + static_cast<int>(random() % TestFixture::held_digits);
         const int lead = 1 + static_cast<int>(random() % 8);
-        const number x = TestFixture::random_number(random, digits, lead, static_cast<int>(random() % 41) - 20);
+        const number x = ostrel_test::random_decimal<number>(random, digits, lead, static_cast<int>(random() % 41) - 20);
         factors.push_back(k % 2 == 0 ? x : -x);
     }
     factors.push_back(number("1.5"));
@@ -105,7 +69,7 @@ TYPED_TEST(ProductAtEveryPrecision, PowersOfTenAndJustBelowForEveryResidue) {
     std::vector<number> factors;
     for (int k = -9; k <= 9; ++k) {
         factors.push_back(number("1e" + std::to_string(k)));
-        factors.push_back(TestFixture::just_below_power(k));
+        factors.push_back(ostrel_test::just_below_power<number>(k));
         factors.push_back(number("0." + std::string(static_cast<std::size_t>(k + 12), '9') + "e" + std::to_string(k)));
     }
     TestFixture::expect_library_products(factors);
@@ -120,14 +84,14 @@ TYPED_TEST(ProductAtEveryPrecision, EndsOfTheExponentRange) {
     for (int offset : {-17, -16, -9, -8, -1, 0, 1, 8}) {
         for (int sign : {1, -1}) {
             factors.push_back(sign * number("1e" + std::to_string(sign * (half + offset))));
-            factors.push_back(sign * TestFixture::just_below_power(sign * (half + offset)));
-            factors.push_back(TestFixture::random_number(random, held, 1 + offset % 8 + (offset < 0 ? 8 : 0),
+            factors.push_back(sign * ostrel_test::just_below_power<number>(sign * (half + offset)));
+            factors.push_back(ostrel_test::random_decimal<number>(random, held, 1 + offset % 8 + (offset < 0 ? 8 : 0),
                                                          sign * (half + offset)));
         }
     }
     factors.push_back(number("1e67108864"));
     factors.push_back(number("1e-67108864"));
-    factors.push_back(TestFixture::just_below_power(67108864));
+    factors.push_back(ostrel_test::just_below_power<number>(67108864));
     // Leading limbs whose product carries into the largest exponent.
     factors.push_back(number("9.9999999e67108855"));
     factors.push_back(-number("1.1e8"));
@@ -147,8 +111,8 @@ TYPED_TEST(ProductAtEveryPrecision, FactorOfFewerLimbsThanItHolds) {
     // factor is left to the library.
     using number = typename TestFixture::number_type;
     std::mt19937 random(3);
-    number x = TestFixture::random_number(random, TestFixture::held_digits, 3, 0);
-    const number y = TestFixture::random_number(random, TestFixture::held_digits, 5, 0);
+    number x = ostrel_test::random_decimal<number>(random, TestFixture::held_digits, 3, 0);
+    const number y = ostrel_test::random_decimal<number>(random, TestFixture::held_digits, 5, 0);
     x.backend().precision(16);
     TestFixture::expect_library_product(x, y);
     TestFixture::expect_library_product(y, x);

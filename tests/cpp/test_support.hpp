@@ -1,15 +1,20 @@
 // Small helpers shared by the C++ tests: the tree types, a printable shape
-// of a tree, and an assertion on the exact type and message of an exception.
+// of a tree, every field of a decimal number, random ones and those just
+// below a power of ten, and an assertion on the exact type and message of
+// an exception.
 #pragma once
 
 #include <cstddef>
 #include <exception>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include <boost/core/nvp.hpp>
 #include <gtest/gtest.h>
 
 #include "eval_real/treecalc.hpp"
@@ -57,6 +62,62 @@ struct digits_name {
         return "digits_" + std::to_string(Digits::value);
     }
 };
+
+// An archive for a decimal number's serialize() that keeps every field it
+// is handed, in order: every limb, the exponent, the sign, the class and the
+// precision.
+class field_dump {
+public:
+    template <class Field>
+    field_dump& operator&(const boost::serialization::nvp<Field>& field) {
+        values.push_back(static_cast<long long>(field.value()));
+        return *this;
+    }
+    std::vector<long long> values;
+};
+
+// Every field of a decimal number, for comparisons field by field.
+template <class T>
+std::vector<long long> fields_of(T number) {
+    field_dump dump;
+    number.backend().serialize(dump, 0);
+    return dump.values;
+}
+
+// An infinity of type T, negative where asked.
+template <class T>
+T infinity(bool negative) {
+    const T value = std::numeric_limits<T>::infinity();
+    return negative ? -value : value;
+}
+
+// A result of the number library as the evaluator has it: a finite one
+// above 10^67108864, the largest finite number, which the library keeps
+// where its product carries into the largest exponent, is an infinity of
+// its sign.
+template <class T>
+T infinite_above_range(T value) {
+    static const T largest("1e67108864");
+    if (boost::multiprecision::isfinite(value) && abs(value) > largest) return infinity<T>(value < 0);
+    return value;
+}
+
+// A decimal number of type T: random digits in the first `digits` held
+// ones, `lead` of them before the point, then the exponent.
+template <class T>
+T random_decimal(std::mt19937& random, int digits, int lead, int exponent) {
+    std::string text(1, static_cast<char>('1' + random() % 9));
+    while (static_cast<int>(text.size()) < digits) text += static_cast<char>('0' + random() % 10);
+    if (lead < digits) text.insert(static_cast<std::size_t>(lead), ".");
+    return T(text + "e" + std::to_string(exponent));
+}
+
+// The number of type T just below 10^k: every held digit a nine.
+template <class T>
+T just_below_power(int k) {
+    return T("0." + std::string(static_cast<std::size_t>(std::numeric_limits<T>::max_digits10), '9') + "e" +
+             std::to_string(k));
+}
 
 // "kind:token" for a node and, in brackets, its children: -x is "f:-(n:0 v:x)".
 // A missing left child next to a right one shows as "_".
