@@ -2,11 +2,14 @@
 // that instantiate one precision each.
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "../conversions/decimal_fields.hpp"
 #include "../conversions/decimal_reading.hpp"
+#include "../conversions/float_reading.hpp"
 #include "decimal_division.hpp"
 #include "decimal_product.hpp"
 #include "decimal_sum.hpp"
@@ -57,19 +60,42 @@ T treecalc<T>::calculate(const variable_values& values) const {
     return evaluate_tree(*this, values);
 }
 
+namespace detail {
+
+// The number that a reading onto the grid gave: `number` itself where it
+// was written, an infinity of its sign above the range, the library's zero
+// below it, or `library()` where the library reads the input itself.
+template <class T, class Library>
+T number_of_reading(grid_reading reading, T& number, Library library) {
+    switch (reading) {
+        case grid_reading::written:
+            return number;
+        case grid_reading::above_range:
+            return number.backend().isneg() ? -std::numeric_limits<T>::infinity()
+                                            : std::numeric_limits<T>::infinity();
+        case grid_reading::below_range:
+            return T(0);
+        case grid_reading::by_library:
+            break;
+    }
+    return library();
+}
+
+}  // namespace detail
+
 template <class T>
 T treecalc<T>::number_from_text(std::string_view text) {
-    // The library reads no more digits than these, and drops the rest
-    // without rounding: cutting a text to max_read_digits changes no number.
-    static_assert(std::numeric_limits<T>::max_digits10 <= max_read_digits);
     T number;
-    if (read_decimal_fields(text.data(), text.size(), decimal_fields_of(number))) return number;
-    return infinity_above_range(T(decimal_reading_text(text.data(), text.size()).c_str()));
+    return detail::number_of_reading(read_decimal_fields(text.data(), text.size(), decimal_fields_of(number)),
+                                     number, [text] { return T(std::string(text).c_str()); });
 }
 
 template <class T>
 T treecalc<T>::number_from_float(double number) {
-    return T(number);
+    if (!std::isfinite(number) || number == 0) return T(number);
+    T value;
+    return detail::number_of_reading(read_float_fields(number, decimal_fields_of(value)), value,
+                                     [number] { return T(number); });
 }
 
 template <class T>
