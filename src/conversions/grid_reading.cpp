@@ -7,54 +7,41 @@
 
 namespace ostrel {
 
-namespace {
-
-std::int64_t limb_exponent_of(std::int64_t lead) {
-    return lead >= 0 ? lead / limb_digits * limb_digits
-                     : -((-lead + limb_digits - 1) / limb_digits) * limb_digits;
+std::int64_t limb_exponent_of(std::int64_t order) {
+    return order >= 0 ? order / limb_digits * limb_digits
+                      : -((-order + limb_digits - 1) / limb_digits) * limb_digits;
 }
+
+namespace {
 
 std::uint32_t digit_value(char c) { return static_cast<std::uint32_t>(c - '0'); }
 
-// The digits of a significant_digits, one after the other across its runs.
-class digit_cursor {
-public:
-    explicit digit_cursor(const significant_digits& number) : number_(number), at_(number.first[0]) {
-        skip_empty_run();
-    }
-    bool done() const { return run_ == 2; }
-    char next() {
-        const char c = *at_++;
-        skip_empty_run();
-        return c;
-    }
-    // Whether a digit other than 0 is left.
-    bool any_non_zero() {
-        for (; !done(); skip_to_next_run()) {
-            if (std::any_of(at_, number_.last[run_], [](char c) { return c != '0'; })) return true;
-        }
-        return false;
-    }
-
-private:
-    void skip_empty_run() {
-        while (run_ < 2 && at_ == number_.last[run_]) skip_to_next_run();
-    }
-    void skip_to_next_run() {
-        if (++run_ < 2) at_ = number_.first[run_];
-    }
-
-    const significant_digits& number_;
-    const char* at_;
-    int run_ = 0;
+// Where the digits that the grid drops begin: in run `run` at `at`.
+struct dropped_digits {
+    int run;
+    const char* at;
 };
 
-// Whether the digits that the grid drops, from `first_dropped` on, move the
-// kept ones, whose last limb is `last_limb`, one unit up: above half a unit,
-// or exactly half of one (a 5, then zeros only) and the last limb odd.
-bool rounds_up(char first_dropped, digit_cursor& rest, std::uint32_t last_limb) {
-    if (first_dropped != '5') return first_dropped > '5';
-    return rest.any_non_zero() || last_limb % 2 != 0;
+// Whether a digit other than 0 follows `from`.
+bool any_non_zero(const significant_digits& number, dropped_digits from) {
+    for (int run = from.run; run < 2; ++run) {
+        const char* first = run == from.run ? from.at : number.first[run];
+        if (std::any_of(first, number.last[run], [](char c) { return c != '0'; })) return true;
+    }
+    return false;
+}
+
+// Whether the dropped digits move the kept ones, whose last limb is
+// `last_limb`, one unit up: above half a unit, or exactly half of one (a 5,
+// then zeros only) and the last limb odd.
+bool rounds_up(const significant_digits& number, dropped_digits dropped, std::uint32_t last_limb) {
+    if (dropped.at == number.last[dropped.run]) {
+        if (dropped.run == 1 || number.first[1] == number.last[1]) return false;  // nothing dropped
+        dropped = {1, number.first[1]};
+    }
+    const char first = *dropped.at++;
+    if (first != '5') return first > '5';
+    return any_non_zero(number, dropped) || last_limb % 2 != 0;
 }
 
 // One unit more in the last limb; a carry out of the leading limb makes the
@@ -87,23 +74,27 @@ grid_reading read_onto_grid(const significant_digits& number, const decimal_fiel
 
     // Each limb gathers its digits in `limb` from the top down; `weight` is
     // the power of ten of the next digit in it.
-    digit_cursor digits(number);
     int k = 0;
     int weight = static_cast<int>(number.lead_exponent - exponent);
     std::uint32_t limb = 0;
-    while (!digits.done() && k < fields.count) {
-        limb = limb * 10 + digit_value(digits.next());
-        if (weight-- == 0) {
-            fields.limbs[k++] = limb;
-            limb = 0;
-            weight = limb_digits - 1;
+    dropped_digits dropped{0, number.first[0]};
+    for (int run = 0; run < 2 && k < fields.count; ++run) {
+        const char* at = number.first[run];
+        const char* const last = number.last[run];
+        for (; at != last && k < fields.count; ++at) {
+            limb = limb * 10 + digit_value(*at);
+            if (weight-- == 0) {
+                fields.limbs[k++] = limb;
+                limb = 0;
+                weight = limb_digits - 1;
+            }
         }
+        dropped = {run, at};
     }
     if (k < fields.count) {
         fields.limbs[k] = limb * powers[weight + 1];  // the digits of a short number end inside it
-    } else if (!digits.done()) {
-        const char first_dropped = digits.next();
-        if (rounds_up(first_dropped, digits, fields.limbs[fields.count - 1])) add_unit(fields, exponent);
+    } else if (rounds_up(number, dropped, fields.limbs[fields.count - 1])) {
+        add_unit(fields, exponent);
     }
 
     if (exponent > bound || (exponent == bound && !is_power_of_limb_base(fields))) {

@@ -30,6 +30,10 @@ enum class grid_reading {
     by_library,   // a zero, an infinity or a NaN, which the library reads as written
 };
 
+// The exponent of the limb that holds the digit at 10^order: the multiple
+// of 8 at or below it.
+std::int64_t limb_exponent_of(std::int64_t order);
+
 // Writes `number`, rounded onto the grid, into the fields of a
 // default-constructed number (+0), with its sign; a number that rounds
 // beyond the range (its rounded magnitude above 10^bound or below

@@ -80,6 +80,13 @@ public:
         std::vector<mp_limb_t> product;
     } product;
 
+    // Floats read onto the decimal grid (float_reading.cpp): the digits of
+    // a float's value down to the grid.
+    struct float_state {
+        std::string digits;
+        decimal_conversion conversion;
+    } floats;
+
     // The complex functions (eval_complex/) and the complex parts' texts.
     struct complex_state {
         mpc_variables<3> variables;  // arguments and result of one MPC call
