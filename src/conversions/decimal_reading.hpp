@@ -4,8 +4,8 @@
 // after it) to the exponent in a 32-bit integer, which overflows near the
 // exponent's bounds (99999999999999999999e2147483640 reads as 0 and
 // 0.000001e-2147483645 as inf), and words its refusals in several ways, one
-// of them a bare "stol" for a text without digits; it reads only the zeros,
-// infinities and NaNs.
+// of them a bare "stol" for a text without digits. Here it reads only the
+// zeros, infinities and NaNs.
 #pragma once
 
 #include <cstddef>

@@ -62,23 +62,25 @@ T treecalc<T>::calculate(const variable_values& values) const {
 
 namespace detail {
 
-// The number that a reading onto the grid gave: `number` itself where it
-// was written, an infinity of its sign above the range, the library's zero
+// Makes `number`, which a reading onto the grid was given, the number read:
+// as written, an infinity of its sign above the range, the library's zero
 // below it, or `library()` where the library reads the input itself.
 template <class T, class Library>
-T number_of_reading(grid_reading reading, T& number, Library library) {
+void finish_reading(grid_reading reading, T& number, Library library) {
     switch (reading) {
         case grid_reading::written:
-            return number;
+            return;
         case grid_reading::above_range:
-            return number.backend().isneg() ? -std::numeric_limits<T>::infinity()
-                                            : std::numeric_limits<T>::infinity();
+            number = number.backend().isneg() ? -std::numeric_limits<T>::infinity()
+                                              : std::numeric_limits<T>::infinity();
+            return;
         case grid_reading::below_range:
-            return T(0);
+            number = T(0);
+            return;
         case grid_reading::by_library:
-            break;
+            number = library();
+            return;
     }
-    return library();
 }
 
 }  // namespace detail
@@ -86,16 +88,17 @@ T number_of_reading(grid_reading reading, T& number, Library library) {
 template <class T>
 T treecalc<T>::number_from_text(std::string_view text) {
     T number;
-    return detail::number_of_reading(read_decimal_fields(text.data(), text.size(), decimal_fields_of(number)),
-                                     number, [text] { return T(std::string(text).c_str()); });
+    detail::finish_reading(read_decimal_fields(text.data(), text.size(), decimal_fields_of(number)), number,
+                           [text] { return T(std::string(text).c_str()); });
+    return number;
 }
 
 template <class T>
 T treecalc<T>::number_from_float(double number) {
     if (!std::isfinite(number) || number == 0) return T(number);
     T value;
-    return detail::number_of_reading(read_float_fields(number, decimal_fields_of(value)), value,
-                                     [number] { return T(number); });
+    detail::finish_reading(read_float_fields(number, decimal_fields_of(value)), value, [number] { return T(number); });
+    return value;
 }
 
 template <class T>
