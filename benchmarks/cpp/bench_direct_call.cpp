@@ -37,7 +37,8 @@ T horner(const T& x, const T& a, const T& b) {
 template <class T>
 T read(const char* text, bool as_ostrel) {
     T number;
-    if (as_ostrel && ostrel::read_decimal_fields(text, std::strlen(text), ostrel::decimal_fields_of(number))) {
+    if (as_ostrel && ostrel::read_decimal_fields(text, std::strlen(text), ostrel::decimal_fields_of(number)) ==
+                         ostrel::grid_reading::written) {
         return number;
     }
     return T(text);

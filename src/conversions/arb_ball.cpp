@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "thread_caches.hpp"
+
 namespace ostrel {
 
 arb_balls::arb_balls() {
+    free_caches_at_thread_end();  // the guard first, so that it outlives the balls
     arb_init(argument);
     arb_init(exponent);
     arb_init(result);

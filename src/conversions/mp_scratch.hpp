@@ -3,8 +3,10 @@
 //
 // Lifetime: shared_scratch() makes it on first use and it lives until the
 // process exits, when its members are cleared and, last of all, MPFR's
-// caches (of pi, log 2 and the like) are freed with mpfr_free_cache. Nothing
-// else owns GMP, MPFR or MPC memory beyond one call.
+// caches (of pi, log 2 and the like) are freed with mpfr_free_cache. Those
+// caches are the exiting thread's: every other thread frees its own when it
+// ends (thread_caches.hpp). Nothing else owns GMP, MPFR or MPC memory beyond
+// one call but the thread's Arb balls (arb_ball.hpp).
 //
 // What it holds between calls: memory, so that a variable only grows when a
 // larger precision asks for it, and a few values that depend on nothing but
@@ -77,6 +79,13 @@ public:
         std::vector<mp_limb_t> right;
         std::vector<mp_limb_t> product;
     } product;
+
+    // Floats read onto the decimal grid (float_reading.cpp): the digits of
+    // a float's value down to the grid.
+    struct float_state {
+        std::string digits;
+        decimal_conversion conversion;
+    } floats;
 
     // The complex functions (eval_complex/) and the complex parts' texts.
     struct complex_state {

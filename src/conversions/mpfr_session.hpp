@@ -4,10 +4,13 @@
 // the process (gmpy2, for one) may have changed. A session widens the range as
 // far as MPFR allows, so that no result of a decimal or binary number type
 // overflows or underflows inside MPFR, and gives back the range and flags that
-// it found when it ends.
+// it found when it ends. It is also where a thread's computations begin, so
+// its first session makes the thread's cache guard (thread_caches.hpp).
 #pragma once
 
 #include <mpfr.h>
+
+#include "thread_caches.hpp"
 
 namespace ostrel {
 
@@ -15,6 +18,7 @@ class mpfr_session {
 public:
     mpfr_session()
         : saved_emin_(mpfr_get_emin()), saved_emax_(mpfr_get_emax()), saved_flags_(mpfr_flags_save()) {
+        free_caches_at_thread_end();
         mpfr_set_emin(mpfr_get_emin_min());
         mpfr_set_emax(mpfr_get_emax_max());
     }

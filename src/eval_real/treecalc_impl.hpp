@@ -2,11 +2,14 @@
 // that instantiate one precision each.
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "../conversions/decimal_fields.hpp"
 #include "../conversions/decimal_reading.hpp"
+#include "../conversions/float_reading.hpp"
 #include "../conversions/function_list.hpp"
 #include "decimal_division.hpp"
 #include "decimal_power.hpp"
@@ -59,19 +62,45 @@ T treecalc<T>::calculate(const variable_values& values) const {
     return evaluate_tree(*this, values);
 }
 
+namespace detail {
+
+// Makes `number`, which a reading onto the grid was given, the number read:
+// as written, an infinity of its sign above the range, the library's zero
+// below it, or `library()` where the library reads the input itself.
+template <class T, class Library>
+void finish_reading(grid_reading reading, T& number, Library library) {
+    switch (reading) {
+        case grid_reading::written:
+            return;
+        case grid_reading::above_range:
+            number = number.backend().isneg() ? -std::numeric_limits<T>::infinity()
+                                              : std::numeric_limits<T>::infinity();
+            return;
+        case grid_reading::below_range:
+            number = T(0);
+            return;
+        case grid_reading::by_library:
+            number = library();
+            return;
+    }
+}
+
+}  // namespace detail
+
 template <class T>
 T treecalc<T>::number_from_text(std::string_view text) {
-    // The library reads no more digits than these, and drops the rest
-    // without rounding: cutting a text to max_read_digits changes no number.
-    static_assert(std::numeric_limits<T>::max_digits10 <= max_read_digits);
     T number;
-    if (read_decimal_fields(text.data(), text.size(), decimal_fields_of(number))) return number;
-    return infinity_above_range(T(decimal_reading_text(text.data(), text.size()).c_str()));
+    detail::finish_reading(read_decimal_fields(text.data(), text.size(), decimal_fields_of(number)), number,
+                           [text] { return T(std::string(text).c_str()); });
+    return number;
 }
 
 template <class T>
 T treecalc<T>::number_from_float(double number) {
-    return T(number);
+    if (!std::isfinite(number) || number == 0) return T(number);
+    T value;
+    detail::finish_reading(read_float_fields(number, decimal_fields_of(value)), value, [number] { return T(number); });
+    return value;
 }
 
 template <class T>

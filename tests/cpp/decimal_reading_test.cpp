@@ -1,7 +1,10 @@
 // Reading real number texts: the grammar of a number decided before the
-// library reads, one message for every refusal, and the texts handed on
-// where the library's own exponent arithmetic would overflow. The library
-// itself, on texts that it reads safely, is the oracle.
+// library reads, one message for every refusal, the numbers whose exponent
+// the library's own arithmetic would overflow, and the digits beyond the
+// grid rounded. The library itself, on texts that it reads exactly, is the
+// oracle, and on longer ones the grid rounding worked out on the digits
+// (grid_oracle.hpp).
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -9,15 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "conversions/decimal_reading.hpp"
+#include "grid_oracle.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-using ostrel::decimal_reading_text;
 using ostrel_test::for_every_text;
+using ostrel_test::rounded_on_grid;
 using ostrel_test::throws_exactly;
 using ostrel_test::tree16;
+using ostrel_test::tree24;
 using ostrel_test::tree8192;
 
 std::string unreadable(const std::string& text) {
@@ -25,8 +29,21 @@ std::string unreadable(const std::string& text) {
 }
 
 ::testing::AssertionResult refused(const std::string& text) {
-    return throws_exactly<std::runtime_error>(
-        [&] { decimal_reading_text(text.c_str(), text.size()); }, unreadable(text));
+    return throws_exactly<std::runtime_error>([&] { tree16::number_from_text(text); }, unreadable(text));
+}
+
+// Whether ostrel reads `text` as the number that the library reads from
+// `library_text`, its sign and NaN alike.
+template <class Tree>
+::testing::AssertionResult reads_as(const std::string& text, const std::string& library_text) {
+    using number = typename Tree::number_type;
+    const number read = Tree::number_from_text(text);
+    const number expected(library_text.c_str());
+    if (isnan(expected) ? isnan(read) : read == expected && signbit(read) == signbit(expected)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << text.substr(0, 60) << " reads as " << read.str(0, std::ios_base::scientific)
+                                         << ", not " << expected.str(0, std::ios_base::scientific);
 }
 
 // The library also reads texts that are no number: one without a digit
@@ -57,13 +74,13 @@ bool library_reads(const std::string& text) {
     return is_number(text);
 }
 
-TEST(DecimalReading, KeepsEveryTextThatTheLibraryReads) {
+TEST(DecimalReading, ReadsEveryTextThatTheLibraryReadsExactly) {
     for (const char* text :
          {"0", "-0", "+7", "1.5", "-2.5e-3", "0.", ".5", "007", "00.00", "1e+05", "1E005",
           "1e0000000000000000000000005", "1e-2147483648", "1e2147483647", "-1e-2147483647",
           "0e2147483647", "0.0e-2147483648", "inf", "-INF", "+infinity", "INFINITY", "nan",
           "-NAN", "NaN", "12345678e2147483640", "123456789e2147483639", "0.001e-2147483645"}) {
-        EXPECT_EQ(decimal_reading_text(text, std::strlen(text)), text);
+        EXPECT_TRUE(reads_as<tree16>(text, text));
         EXPECT_TRUE(library_reads<tree16::number_type>(text)) << text;
     }
 }
@@ -87,9 +104,9 @@ std::size_t expect_agreement_on_short_texts(const std::string& alphabet, std::si
         const bool expected = library_reads<tree16::number_type>(text);
         readable += expected ? 1 : 0;
         if (expected) {
-            const std::string handed_on = decimal_reading_text(text.c_str(), text.size());
-            EXPECT_EQ(handed_on, text);
-            return handed_on == text;
+            const ::testing::AssertionResult read = reads_as<tree16>(text, text);
+            EXPECT_TRUE(read);
+            return static_cast<bool>(read);
         }
         const ::testing::AssertionResult refusal = refused(text);
         EXPECT_TRUE(refusal) << '"' << text << '"';
@@ -105,63 +122,55 @@ TEST(DecimalReading, AgreesWithTheLibraryOnEveryShortText) {
     EXPECT_GT(expect_agreement_on_short_texts("+NAIFE.", 5), 3u);
 }
 
-struct rewrite_case {
+struct bound_case {
     const char* text;
-    const char* handed_on;
+    const char* read_as;  // by the library
 };
 
-class Rewrite : public ::testing::TestWithParam<rewrite_case> {};
+class NearTheBounds : public ::testing::TestWithParam<bound_case> {};
 
-TEST_P(Rewrite, HandsOnATextThatTheLibraryReadsSafely) {
-    const char* const text = GetParam().text;
-    EXPECT_EQ(decimal_reading_text(text, std::strlen(text)), GetParam().handed_on);
+TEST_P(NearTheBounds, ReadsTheNumberOfItsFirstDigit) {
+    EXPECT_TRUE(reads_as<tree16>(GetParam().text, GetParam().read_as));
+    EXPECT_TRUE(reads_as<tree8192>(GetParam().text, GetParam().read_as));
 }
 
 // The exponent of the first significant digit decides: beyond the 32-bit
 // range the number overflows (the sign's infinity) or underflows (zero).
 INSTANTIATE_TEST_SUITE_P(
-    NearTheExponentBounds, Rewrite,
-    ::testing::Values(rewrite_case{"99999999999999999999e2147483640", "1e2147483647"},
-                      rewrite_case{"-99999999999999999999e2147483640", "-1e2147483647"},
-                      rewrite_case{"+123456789.5e2147483640", "+1e2147483647"},
-                      rewrite_case{"10e2147483647", "1e2147483647"},
-                      rewrite_case{"0.000001e-2147483645", "1e-2147483647"},
-                      rewrite_case{"-0.000001e-2147483645", "-1e-2147483647"},
-                      rewrite_case{"0.01e-2147483647", "1e-2147483647"},
-                      rewrite_case{".1e-2147483648", "1e-2147483647"}));
+    ExponentBounds, NearTheBounds,
+    ::testing::Values(bound_case{"99999999999999999999e2147483640", "1e2147483647"},
+                      bound_case{"-99999999999999999999e2147483640", "-1e2147483647"},
+                      bound_case{"+123456789.5e2147483640", "+1e2147483647"},
+                      bound_case{"10e2147483647", "1e2147483647"},
+                      bound_case{"0.000001e-2147483645", "1e-2147483647"},
+                      bound_case{"-0.000001e-2147483645", "-1e-2147483647"},
+                      bound_case{"0.01e-2147483647", "1e-2147483647"},
+                      bound_case{".1e-2147483648", "1e-2147483647"}));
 
 std::string long_text(std::size_t digits) { return std::string(digits, '3'); }
 
-std::string handed_on(const std::string& text) { return decimal_reading_text(text.c_str(), text.size()); }
-
-TEST(DecimalReading, CutsALongTextToItsLeadingDigits) {
-    const std::size_t kept = ostrel::max_read_digits;
-    const std::string cut = "3." + long_text(kept - 1);
-    EXPECT_EQ(handed_on(long_text(kept)), long_text(kept));
-    EXPECT_EQ(handed_on(long_text(kept + 1)), cut + "e" + std::to_string(kept));
-    EXPECT_EQ(handed_on("-0.00" + long_text(kept) + "e-5"), "-" + cut + "e-8");
-    EXPECT_EQ(handed_on("1" + long_text(kept) + "e2147483600"), "1e2147483647");
-    EXPECT_EQ(handed_on("." + std::string(kept, '0')), "." + std::string(kept, '0'));
-}
-
-// Long texts are handed on shortened; the library reads the original alike.
-template <class Number>
-void expect_long_texts_read_alike() {
-    const std::string digits = "9" + long_text(3 * ostrel::max_read_digits) + "7";
+// Long texts of every shape read as the grid rounding of their digits.
+template <class Tree>
+void expect_long_texts_rounded() {
+    using number = typename Tree::number_type;
+    const std::size_t many = 3 * static_cast<std::size_t>(std::numeric_limits<number>::max_digits10);
+    const std::string digits = "9" + long_text(many) + "7";
+    const std::string nines = std::string(many, '9');
     for (const std::string& text :
-         {digits, "-" + digits + "e-123", "0." + std::string(ostrel::max_read_digits, '0') +
-                                              digits + "e40000",
+         {digits, "-" + digits + "e-123", "0." + std::string(many, '0') + digits + "e40000",
           "12." + digits + "E+0077", digits + "e-67100000", "-" + digits + "e67000000",
-          std::string(ostrel::max_read_digits, '0') + "1." + digits}) {
-        const std::string shortened = handed_on(text);
-        EXPECT_LT(shortened.size(), ostrel::max_read_digits + 20);
-        EXPECT_EQ(Number(shortened.c_str()), Number(text.c_str())) << text.substr(0, 40);
+          std::string(many, '0') + "1." + digits, nines, "0." + nines, "-" + nines + "e-67108864",
+          "1." + std::string(many, '0') + "5", "1.5" + std::string(many, '0'), nines + "e67108863",
+          "9.99" + nines + "e-67108865", "1.0" + std::string(many, '0') + "1e67108864",
+          long_text(many) + "5" + std::string(many, '0') + "1"}) {
+        EXPECT_TRUE(reads_as<Tree>(text, rounded_on_grid<number>(text)));
     }
 }
 
-TEST(DecimalReading, LongTextsReadAsTheLibraryReadsThem) {
-    expect_long_texts_read_alike<tree16::number_type>();
-    expect_long_texts_read_alike<tree8192::number_type>();
+TEST(DecimalReading, LongTextsRoundOntoTheGrid) {
+    expect_long_texts_rounded<tree16>();
+    expect_long_texts_rounded<tree24>();
+    expect_long_texts_rounded<tree8192>();
 }
 
 template <class Tree>

@@ -1,6 +1,8 @@
 // The real type's numbers read from texts and written to texts without the
 // library's reader and writer give the library's own numbers and texts, digit
-// for digit: the library is the oracle on every text, count and flag set.
+// for digit: the library is the oracle on every text, count and flag set,
+// reading a text with more digits than the number holds once it is rounded
+// onto the grid (grid_oracle.hpp), where the library's reader would cut it.
 #include <cstdint>
 #include <ios>
 #include <random>
@@ -12,6 +14,7 @@
 
 #include "conversions/decimal_writing.hpp"
 #include "eval_real/treecalc.hpp"
+#include "grid_oracle.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -58,11 +61,12 @@ std::vector<std::string> sample_texts(unsigned precision, std::uint32_t seed) {
     return texts;
 }
 
-TYPED_TEST(DecimalTexts, ReadAsTheLibraryReads) {
+TYPED_TEST(DecimalTexts, ReadAsTheLibraryReadsThemRounded) {
     using number = ostrel::mp_real_<TypeParam::value>;
     using tree = ostrel::treecalc<number>;
     for (const std::string& text : sample_texts(TypeParam::value, 11)) {
-        const number expected(text.c_str());
+        const bool special = text.find_first_of("infa") != std::string::npos;
+        const number expected((special ? text : ostrel_test::rounded_on_grid<number>(text)).c_str());
         const number read = tree::number_from_text(text);
         if (isnan(expected)) {
             EXPECT_TRUE(isnan(read)) << text;
