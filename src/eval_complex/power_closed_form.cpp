@@ -186,9 +186,10 @@ bool closed_form_power(mpc_ptr result, mpc_srcptr z, mpc_srcptr w, int& ternary)
     mpfr_srcptr v = mpc_imagref(w);
     long eighths = 0;
     const bool turned = argument_eighth_turns(z, eighths);
-    mpfr_ptr fraction = shared_scratch().complex.power_terms.at(fraction_slot, mpfr_get_prec(u) + 4);
+    mpfr_ptr fraction = nullptr;  // of u arg z in quarter turns, beside their whole number
     long quarter_turns = 0;
     if (turned) {
+        fraction = shared_scratch().complex.power_terms.at(fraction_slot, mpfr_get_prec(u) + 4);
         quarter_turns = reduce_quarter_turns(fraction, u, eighths);
         const bool on_an_axis = eighths % 2 == 0;
         const bool whole_turns = mpfr_zero_p(fraction) != 0;

@@ -26,11 +26,11 @@ namespace ostrel {
 // could not be decided: a result on a rounding boundary, such as an exact one.
 // Declined at once, for MPC's exact cases and signed zeros: a base on an axis
 // with a real exponent (zero imaginary part) that turns it by a multiple of
-// pi/4. A result on an axis otherwise (a
-// base of modulus 1 on an axis with a non-real exponent, a diagonal base with
-// an even integer exponent) has its zero part signed as MPC signs it: the
-// imaginary part of a real result of a base of modulus 1 is -0 where the
-// signs of the base's imaginary part and of u differ, every other zero +0.
+// pi/4. Any other result on an axis (a base of modulus 1 on an axis with a
+// non-real exponent, a diagonal base with an even integer exponent) has its
+// zero part signed as MPC signs it: the imaginary part of a real result of a
+// base of modulus 1 is -0 where the signs of the base's imaginary part and of
+// u differ, every other zero +0.
 bool closed_form_power(mpc_ptr result, mpc_srcptr z, mpc_srcptr w, int& ternary);
 
 // arg z in eighth turns (pi/4) where that is exact, in `eighths`: for a base
