@@ -66,7 +66,9 @@ void expect_mpc_result(const library_function& entry, mpc_srcptr z, bool must_de
     complex_number ours(bits);
     complex_number theirs(bits);
     const bool decided = ostrel::ball_rounded(ours.value, row.acb_entry, z);
-    if (must_decide) EXPECT_TRUE(decided) << row.name << " at " << text(z);
+    if (must_decide) {
+        EXPECT_TRUE(decided) << row.name << " at " << text(z);
+    }
     if (!decided) return;
     entry.mpc(theirs.value, z, MPC_RNDNN);
     EXPECT_TRUE(same_parts(ours.value, theirs.value))
@@ -163,8 +165,8 @@ TEST_P(ComplexBall, ArgumentsOnAnAxisAreLeftToMpc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, ComplexBall, ::testing::ValuesIn(precisions),
-                         [](const ::testing::TestParamInfo<mpfr_prec_t>& info) {
-                             return "bits_" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<mpfr_prec_t>& param) {
+                             return "bits_" + std::to_string(param.param);
                          });
 
 }  // namespace
