@@ -117,6 +117,31 @@ def part_bits(precision):
     return precision * 1000 // 301 + (2 if precision * 1000 % 301 else 1)
 
 
+def nearest_ratio(numerator, denominator, bits):
+    """numerator / denominator (integers, the denominator positive) rounded to
+    nearest, ties to even, at `bits` significant bits: (mantissa, exponent)
+    with the value mantissa * 2^exponent; integer arithmetic only, no gcd."""
+    if numerator == 0:
+        return 0, 0
+    magnitude = abs(numerator)
+    shift = bits - (magnitude.bit_length() - denominator.bit_length())
+    while True:
+        scaled, divisor = (magnitude << shift, denominator) if shift >= 0 else (magnitude, denominator << -shift)
+        quotient, remainder = divmod(scaled, divisor)
+        if quotient < 1 << bits:
+            break
+        shift -= 1
+    if 2 * remainder > divisor or (2 * remainder == divisor and quotient % 2 == 1):
+        quotient += 1
+    return (quotient if numerator > 0 else -quotient), -shift
+
+
+def binary_nearest(value, bits):
+    """`value` (a Fraction) rounded to nearest, ties to even, at `bits` significant bits."""
+    mantissa, exponent = nearest_ratio(value.numerator, value.denominator, bits)
+    return Fraction(mantissa) * Fraction(2) ** exponent
+
+
 def limbs(precision):
     """The eight-digit limbs that a real number of `precision` digits holds."""
     return (precision + 7) // 8 + 3

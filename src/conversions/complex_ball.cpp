@@ -95,13 +95,25 @@ bool has_served_or_zero_parts(mpc_srcptr z) {
     return part_served(mpc_realref(z)) && part_served(mpc_imagref(z));
 }
 
+// `kernel(ball, z, bits)` sets the ball of f(z) for the exact z.
+template <class Kernel>
+bool rounded_of(mpc_ptr result, mpc_srcptr z, Kernel&& kernel) {
+    arb_balls& balls = thread_balls();
+    set_exact(balls.complex_argument, z);
+    return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { kernel(ball, balls.complex_argument, bits); });
+}
+
 }  // namespace
 
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
-    if (!has_regular_parts(z)) return false;
-    arb_balls& balls = thread_balls();
-    set_exact(balls.complex_argument, z);
-    return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { f(ball, balls.complex_argument, bits); });
+    return has_regular_parts(z) && rounded_of(result, z, f);
+}
+
+bool ball_rounded_power(mpc_ptr result, mpc_srcptr z, long n) {
+    if (!mpfr_regular_p(mpc_realref(z)) || !mpfr_regular_p(mpc_imagref(z))) return false;
+    return rounded_of(result, z, [n](acb_ptr ball, acb_srcptr base, slong bits) {
+        acb_pow_si(ball, base, static_cast<slong>(n), bits);
+    });
 }
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {

@@ -26,4 +26,10 @@ using acb_binary_kernel = void (*)(acb_ptr y, acb_srcptr a, acb_srcptr b, slong 
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z);
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b);
 
+// result = z^n by Arb's binary powering, rounded as above, for z of two
+// non-zero parts of any size (products take the same time at every
+// exponent); false otherwise. A part that is exactly zero (the imaginary
+// part of (1+i)^4) never decides.
+bool ball_rounded_power(mpc_ptr result, mpc_srcptr z, long n);
+
 }  // namespace ostrel

@@ -82,6 +82,9 @@ public:
     fraction_part truncated_digits(const void* limbs, std::size_t count, std::size_t limb_size,
                                    long long fives, long long twos, std::string& digits);
 
+    // After truncated_digits: whether the rest was zero.
+    bool dropped_nothing() const { return mpz_sgn(remainder_) == 0; }
+
 private:
     // Replaces the mantissa by the integer part of mantissa * 5^fives * 2^twos.
     fraction_part scale(long long fives, long long twos);

@@ -95,7 +95,7 @@ public:
         mpfr_variables<4> closed_form_values;  // the real functions of the parts that a closed form combines
         mpc_variables<2> power;                // sqrt(a) and sqrt(a)^n (complex_power.cpp)
         mpfr_variables<1> twice;               // twice the exponent of a power
-        mpfr_variables<10> power_terms;        // the closed form of a power (power_closed_form.cpp)
+        mpfr_variables<11> power_terms;        // the closed form of a power (power_closed_form.cpp)
         mpfr_variables<1> squares;             // c^2 + d^2 of a divisor (complex_division.cpp)
         mpfr_variables<9> arcs;                // the closed forms of asin, acos and atan
         mpfr_variables<1> pi;                  // acos of a negative real part

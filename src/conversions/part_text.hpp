@@ -27,6 +27,14 @@ namespace detail {
 // bounded-precision arithmetic serves numbers far outside the usual range.
 inline constexpr long long max_exact_power_of_five = 20000;
 
+// How the fraction compares with one half once the digits of `s` from `kept`
+// on join it, in front of a fraction that is zero where `nothing_below`.
+inline fraction_part rest_with_digits(const std::string& s, std::size_t kept, bool nothing_below) {
+    if (s[kept] != '5') return s[kept] > '5' ? fraction_part::above_half : fraction_part::below_half;
+    const bool more = !nothing_below || s.find_first_not_of('0', kept + 1) != std::string::npos;
+    return more ? fraction_part::above_half : fraction_part::half;
+}
+
 }  // namespace detail
 
 template <class Part>
@@ -47,6 +55,14 @@ std::string library_part_text(const Part& part, std::streamsize digits, std::ios
     if (fixed) digits_wanted += 1 + base10_exp;
     if (scientific) digits_wanted += 1;
     if (digits_wanted < -1) return part.str(digits, flags);  // no digit to compute
+    // Outside fixed notation only the guess that the loop settles at counts: a
+    // guess never above the decimal exponent gives at most a few digits too
+    // many, which join the fraction at once, where the library's, one too high
+    // for about every other part below 1, asks for a second conversion.
+    const bool from_below = !fixed && digits_wanted >= 1;
+    if (from_below && exponent < 0) {
+        base10_exp = static_cast<std::intmax_t>(std::floor(0.30103 * static_cast<double>(exponent)));
+    }
 
     std::string s;
     fraction_part rest = fraction_part::below_half;
@@ -63,6 +79,12 @@ std::string library_part_text(const Part& part, std::streamsize digits, std::ios
         const std::intmax_t digits_got = s == "0" ? 0 : static_cast<std::intmax_t>(s.size());
         if (digits_got == digits_wanted) break;
         base10_exp += digits_got - digits_wanted;
+        if (from_below && digits_got > digits_wanted) {
+            const auto kept = static_cast<std::size_t>(digits_wanted);
+            rest = detail::rest_with_digits(s, kept, shared_scratch().complex.conversion.dropped_nothing());
+            s.resize(kept);
+            break;
+        }
         if (fixed) break;  // as the library does: the digits it got stand
         rest = fraction_part::below_half;
     }

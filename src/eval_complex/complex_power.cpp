@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../conversions/complex_ball.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "closed_form_rounding.hpp"
 #include "integer_power.hpp"
@@ -68,6 +69,23 @@ long integer_exponent(mpc_srcptr b) {
     return mpfr_get_si(u, MPFR_RNDN);
 }
 
+// Exact powers of at most twice the result's bits and a word come first:
+// squares of full parts and powers of short ones (1.5+2.5i) cost less than
+// Arb's binary powering at the result's precision and its guard bits.
+mpfr_prec_t short_power_bits(mpfr_prec_t bits) { return 2 * bits + 64; }
+
+// z^n: exact where that is short, else Arb's ball where it rounds surely,
+// else exact where that is not too long (parts far apart).
+bool integer_power(mpc_ptr result, mpc_srcptr z, long n, int& ternary) {
+    const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
+    if (exact_integer_power(result, z, n, short_power_bits(bits), ternary)) return true;
+    if (ball_rounded_power(result, z, n)) {
+        ternary = 0;  // not known, and not asked for
+        return true;
+    }
+    return exact_integer_power(result, z, n, max_exact_power_bits, ternary);
+}
+
 // Whether the parts' exponents are less than twice `bits` apart: only such a
 // base has an exact square root of parts of `bits` bits (the parts of w^2 span
 // twice the distance of w's), and MPC's integer power of parts far apart
@@ -83,11 +101,6 @@ bool is_on_an_axis(mpc_srcptr a) {
     return mpfr_zero_p(x) ? mpfr_regular_p(y) != 0 : (mpfr_zero_p(y) && mpfr_regular_p(x));
 }
 
-// For a base on an axis.
-bool has_unit_modulus(mpc_srcptr a) {
-    return mpfr_cmpabs_ui(mpfr_zero_p(mpc_imagref(a)) ? mpc_realref(a) : mpc_imagref(a), 1) == 0;
-}
-
 // The parts of a power on an axis whose phase is (u k) pi/2 exactly (a zero
 // imaginary exponent, or a base of modulus 1): infinities, or zeros for an
 // exponent that makes the modulus vanish, with the signs of cos and sin of
@@ -97,24 +110,20 @@ bool power_with_exact_phase_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcpt
     mpfr_srcptr y = mpc_imagref(a);
     mpfr_srcptr u = mpc_realref(b);
     mpfr_srcptr v = mpc_imagref(b);
-    const long k = argument_quarter_turns(a);
-    const bool unit_modulus = has_unit_modulus(a);
+    long eighths = 0;
+    argument_eighth_turns(a, eighths);
+    const long k = eighths / 2;
+    const bool unit_modulus = has_unit_modulus_on_an_axis(a);
     if (!mpfr_zero_p(v) && !unit_modulus) return false;
     // The modulus's sign of log: u log|a| - v k pi/2, of which one term is zero.
     const int growth = unit_modulus ? -mpfr_sgn(v) * (k > 0 ? 1 : (k < 0 ? -1 : 0))
                                     : mpfr_sgn(u) * mpfr_cmpabs_ui(mpfr_zero_p(y) ? x : y, 1);
     if (growth == 0) return false;
     mpfr_ptr fraction = shared_scratch().complex.power_terms.at(0, mpfr_get_prec(u) + 4);
-    const long q = reduce_quarter_turns(fraction, u, k);
-    // Quarter turns q + f: cos is +, 0, -, 0 at f = 0 and +, -, -, + within
-    // the quarters; sin is 0, +, 0, - and +, +, -, -.
-    static constexpr int cosine_at_turns[] = {1, 0, -1, 0};
-    static constexpr int cosine_within[] = {1, -1, -1, 1};
-    static constexpr int sine_at_turns[] = {0, 1, 0, -1};
-    static constexpr int sine_within[] = {1, 1, -1, -1};
-    const bool whole = mpfr_zero_p(fraction) != 0;
-    const int cosine_sign = whole ? cosine_at_turns[q] : cosine_within[q];
-    const int sine_sign = whole ? sine_at_turns[q] : sine_within[q];
+    const long q = reduce_quarter_turns(fraction, u, eighths);
+    int cosine_sign = 0;
+    int sine_sign = 0;
+    quarter_turn_signs(q, mpfr_sgn(fraction), cosine_sign, sine_sign);
     const auto set_part = [growth](mpfr_ptr part, int sign) {
         if (growth > 0 && sign != 0) {
             mpfr_set_inf(part, sign);
@@ -136,17 +145,18 @@ int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding
     }
     int ternary = 0;
     if (is_on_an_axis(a)) {
-        // The phase v log|a| + u k pi/2 is transcendental for v != 0 and
-        // |a| != 1, so no part is zero or on a rounding boundary; MPC keeps
-        // the others, with their exact parts and signed zeros.
-        if (!mpfr_zero_p(mpc_imagref(b)) && !has_unit_modulus(a) && closed_form_power(result, a, b, ternary)) {
-            return ternary;
+        if (mpfr_zero_p(mpc_realref(a)) && mpfr_zero_p(mpc_imagref(b)) && mpfr_integer_p(mpc_realref(b))) {
+            return imaginary_integer_power(result, a, mpc_realref(b));
         }
+        // The closed form declines the exact cases and signed zeros that MPC
+        // keeps; MPC's time grows with a tiny exponent's size (it takes
+        // log a to as many bits), the closed form's does not.
+        if (closed_form_power(result, a, b, ternary)) return ternary;
         return mpc_pow(result, a, b, rounding);
     }
     if (!mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a))) return mpc_pow(result, a, b, rounding);
     const long n = integer_exponent(b);
-    if (n != 0 && exact_integer_power(result, a, n, ternary)) return ternary;
+    if (n != 0 && integer_power(result, a, n, ternary)) return ternary;
     const long numerator = n != 0 ? 0 : half_integer_numerator(b, shared_scratch().complex.twice[0]);
     if (numerator != 0 && parts_are_near(a, mpfr_get_prec(mpc_realref(result))) &&
         half_integer_power(result, a, numerator, ternary)) {

@@ -1,10 +1,15 @@
-// a^b, each part correctly rounded, for a base of two non-zero parts: an
+// a^b, each part correctly rounded. For a base of two non-zero parts: an
 // integer exponent exactly by binary powering (integer_power.hpp) where that
-// is short, an exponent n/2 as sqrt(a)^n from MPC at guard bits where that
-// rounds surely, and otherwise the closed form exp(b log a) with the modulus
-// and the phase apart (power_closed_form.hpp); MPC's pow is left the results
-// on a rounding boundary that these cannot decide, and other bases: its time
-// grows to a minute for parts far apart.
+// is short, else by Arb's ball where it rounds surely (complex_ball.hpp),
+// else exactly where that is not too long; an exponent n/2 as sqrt(a)^n from
+// MPC at guard bits where that rounds surely; otherwise the closed form
+// exp(b log a) with the modulus and the phase apart (power_closed_form.hpp).
+// For a base on an axis: a pure imaginary one to an integer power by MPFR's
+// power, others by the closed form, which reduces the phase by the base's
+// exact turns. MPC's pow is left the results on a rounding boundary that
+// these cannot decide and the exact cases that the closed form declines: its
+// time grows to a minute for parts far apart, and with the size of a tiny
+// exponent.
 #pragma once
 
 #include <mpc.h>

@@ -12,18 +12,15 @@
 
 #include "conversions/complex_ball.hpp"
 #include "conversions/function_rows.hpp"
+#include "complex_numbers.hpp"
 
 namespace {
 
 using ostrel::elementary_function;
-
-struct complex_number {
-    mpc_t value;
-    explicit complex_number(mpfr_prec_t bits) { mpc_init2(value, bits); }
-    ~complex_number() { mpc_clear(value); }
-    complex_number(const complex_number&) = delete;
-    complex_number& operator=(const complex_number&) = delete;
-};
+using ostrel_test::complex_number;
+using ostrel_test::same_parts;
+using ostrel_test::set_random;
+using ostrel_test::text;
 
 // MPC's own function of each row that has an Arb entry.
 struct library_function {
@@ -39,29 +36,6 @@ const library_function library_functions[] = {
 
 // Bits of 16, 48, 1024 and 8192 decimal digits.
 const mpfr_prec_t precisions[] = {54, 160, 3402, 27213};
-
-std::string text(mpc_srcptr z) {
-    char* written = mpc_get_str(10, 0, z, MPC_RNDNN);
-    std::string result(written);
-    mpc_free_str(written);
-    return result;
-}
-
-bool same_parts(mpc_srcptr a, mpc_srcptr b) {
-    return mpfr_equal_p(mpc_realref(a), mpc_realref(b)) && mpfr_equal_p(mpc_imagref(a), mpc_imagref(b));
-}
-
-// A part of `bits` random bits times 2^exponent, negative where asked.
-void set_random(mpfr_ptr part, std::mt19937_64& random, long exponent, bool negative) {
-    gmp_randstate_t state;
-    gmp_randinit_default(state);
-    gmp_randseed_ui(state, static_cast<unsigned long>(random()));
-    mpfr_urandomb(part, state);
-    gmp_randclear(state);
-    mpfr_add_d(part, part, 0.5, MPFR_RNDN);  // in [1/2, 3/2): every bit filled
-    mpfr_mul_2si(part, part, exponent, MPFR_RNDN);
-    if (negative) mpfr_neg(part, part, MPFR_RNDN);
-}
 
 // Arguments as "re im" texts with 2^k written p:k, read at the test's bits.
 void set_text(mpfr_ptr part, const std::string& text) {
@@ -92,7 +66,9 @@ void expect_mpc_result(const library_function& entry, mpc_srcptr z, bool must_de
     complex_number ours(bits);
     complex_number theirs(bits);
     const bool decided = ostrel::ball_rounded(ours.value, row.acb_entry, z);
-    if (must_decide) EXPECT_TRUE(decided) << row.name << " at " << text(z);
+    if (must_decide) {
+        EXPECT_TRUE(decided) << row.name << " at " << text(z);
+    }
     if (!decided) return;
     entry.mpc(theirs.value, z, MPC_RNDNN);
     EXPECT_TRUE(same_parts(ours.value, theirs.value))
@@ -189,8 +165,8 @@ TEST_P(ComplexBall, ArgumentsOnAnAxisAreLeftToMpc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, ComplexBall, ::testing::ValuesIn(precisions),
-                         [](const ::testing::TestParamInfo<mpfr_prec_t>& info) {
-                             return "bits_" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<mpfr_prec_t>& param) {
+                             return "bits_" + std::to_string(param.param);
                          });
 
 }  // namespace
