@@ -66,8 +66,7 @@ std::string library_part_text(const Part& part, std::streamsize digits, std::ios
         if (fixed) break;  // as the library does: the digits it got stand
         rest = fraction_part::below_half;
     }
-    if (rest == fraction_part::above_half ||
-        (rest == fraction_part::half && ((s[s.size() - 1] - '0') & 1))) {
+    if (rounds_up(rest, ((s[s.size() - 1] - '0') & 1) != 0)) {
         boost::multiprecision::detail::round_string_up_at(s, static_cast<int>(s.size() - 1), base10_exp);
     }
     if (number.sign()) s.insert(static_cast<std::string::size_type>(0), 1, '-');

@@ -15,6 +15,7 @@
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpfr_session.hpp"
+#include "../conversions/nearest_even.hpp"
 #include "exact_power.hpp"
 
 namespace ostrel {
@@ -434,9 +435,9 @@ bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent,
     mpz_add_ui(twice, twice, 1);
     const long long scale = order - static_cast<long long>(count) + 1;
     if (!is_exact_power(base_value, exponent_value, twice, scale, work.midpoint)) return false;
-    // The even one of Q and Q + 1.
+    // Exactly half a unit above Q.
     mpz_tdiv_q_2exp(twice, twice, 1);
-    if (mpz_odd_p(twice)) mpz_add_ui(twice, twice, 1);
+    if (rounds_up(fraction_part::half, mpz_odd_p(twice))) mpz_add_ui(twice, twice, 1);
     work.digits.resize(mpz_sizeinbase(twice, 10) + 2);
     mpz_get_str(work.digits.data(), 10, twice);
     if (std::strlen(work.digits.data()) > count) ++order;
