@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "arb_ball.hpp"
+#include "mp_scratch.hpp"
 
 namespace ostrel {
 
@@ -56,7 +57,7 @@ bool rounded(mpc_ptr result, slong spread, Evaluate&& evaluate) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     const slong wanted = static_cast<slong>(bits) + first_guard_bits;
     const slong max_guard = static_cast<slong>(bits) + guard_margin_bits;
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     acb_ptr ball = balls.complex_result;
     slong guard = first_guard_bits;
     for (int round = 0; round < ball_rounds; ++round) {
@@ -99,14 +100,14 @@ bool has_served_or_zero_parts(mpc_srcptr z) {
 
 bool ball_rounded(mpc_ptr result, acb_kernel f, mpc_srcptr z) {
     if (!has_regular_parts(z)) return false;
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     set_exact(balls.complex_argument, z);
     return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { f(ball, balls.complex_argument, bits); });
 }
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
     if (!(has_regular_parts(a) || is_positive_real(a)) || !has_served_or_zero_parts(b)) return false;
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     set_exact(balls.complex_argument, a);
     set_exact(balls.complex_exponent, b);
     return rounded(result, spread_of(a), [&](acb_ptr ball, slong bits) {

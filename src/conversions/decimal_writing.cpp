@@ -11,8 +11,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr int limb_digits = 8;
-
 // The limb's digits, without leading zeros or with them up to eight.
 void append_limb(std::string& text, std::uint32_t limb, bool padded) {
     char digits[limb_digits];

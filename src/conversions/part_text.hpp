@@ -58,7 +58,7 @@ std::string library_part_text(const Part& part, std::streamsize digits, std::ios
         const std::intmax_t shift =
             static_cast<std::intmax_t>(backend::bit_count) - exponent - 1 - power10;
         const auto& mantissa = number.bits();
-        rest = shared_scratch().complex.conversion.truncated_digits(
+        rest = thread_scratch().complex.conversion.truncated_digits(
             mantissa.limbs(), mantissa.size(), sizeof(*mantissa.limbs()), power10, -shift, s);
         const std::intmax_t digits_got = s == "0" ? 0 : static_cast<std::intmax_t>(s.size());
         if (digits_got == digits_wanted) break;

@@ -41,7 +41,7 @@ bool exact_integer_power(mpc_ptr result, mpc_srcptr z, long n, int& ternary) {
     const unsigned long count = static_cast<unsigned long>(std::labs(n));
     const mpfr_prec_t bits = exact_precision(z, count);
     if (n == 0 || bits == 0) return false;
-    mp_scratch::complex_state& work = shared_scratch().complex;
+    mp_scratch::complex_state& work = thread_scratch().complex;
     mpc_ptr power = work.power.at(0, bits);
     mpc_set(power, z, MPC_RNDNN);
     unsigned long mask = 1;

@@ -55,7 +55,7 @@ struct power_terms {
 };
 
 power_terms terms_at(mpfr_prec_t work) {
-    mpfr_variables<10>& v = shared_scratch().complex.power_terms;
+    mpfr_variables<10>& v = thread_scratch().complex.power_terms;
     return {v.at(0, work), v.at(1, work), v.at(2, work), v.at(3, work), v.at(4, work),
             v.at(5, work), v.at(6, work), v.at(7, work), v.at(8, work), v.at(9, work)};
 }

@@ -14,7 +14,7 @@ namespace {
 // The quotient's limbs, rounded, through GMP's integers: the two mantissas
 // as integers, A 10^s divided by B with its remainder.
 void divide_through_gmp(const decimal_fields& dividend, const decimal_fields& divisor, bool below) {
-    auto& work = shared_scratch().division;
+    auto& work = thread_scratch().division;
     const int count = dividend.count;
     integer_of_limbs(work.dividend(), dividend.limbs, count, work.digits);
     integer_of_limbs(work.divisor(), divisor.limbs, count, work.digits);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../conversions/decimal_limbs.hpp"
+#include "../conversions/nearest_even.hpp"
 
 namespace ostrel {
 
