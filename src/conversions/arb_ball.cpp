@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "thread_caches.hpp"
+#include "mp_scratch.hpp"
 
 namespace ostrel {
 
 arb_balls::arb_balls() {
-    free_caches_at_thread_end();  // the guard first, so that it outlives the balls
     arb_init(argument);
     arb_init(exponent);
     arb_init(result);
@@ -29,11 +28,6 @@ arb_balls::~arb_balls() {
     acb_clear(complex_result);
     arf_clear(lower);
     arf_clear(upper);
-}
-
-arb_balls& thread_balls() {
-    thread_local arb_balls balls;
-    return balls;
 }
 
 void set_ball(arb_ptr ball, mpfr_srcptr v, bool inexact) {
@@ -86,7 +80,7 @@ bool set_narrow(mpfr_ptr out, arb_srcptr ball) {
 template <class Pair>
 bool ball_pair(mpfr_ptr odd, mpfr_ptr even, mpfr_srcptr x, Pair&& pair) {
     if (!mpfr_regular_p(x) || !is_in_arb_window(x)) return false;
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     set_ball(balls.argument, x, false);
     pair(balls.result, balls.second_result, balls.argument,
          static_cast<slong>(mpfr_get_prec(odd)) + pair_guard_bits);

@@ -39,8 +39,6 @@ struct arb_balls {
     arb_balls& operator=(const arb_balls&) = delete;
 };
 
-arb_balls& thread_balls();
-
 // v itself, or, where v is a rounding to nearest (`inexact`), the ball of
 // half a unit in its last place around it.
 void set_ball(arb_ptr ball, mpfr_srcptr v, bool inexact);

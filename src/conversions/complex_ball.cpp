@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "arb_ball.hpp"
+#include "mp_scratch.hpp"
 
 namespace ostrel {
 
@@ -56,7 +57,7 @@ bool rounded(mpc_ptr result, slong spread, Evaluate&& evaluate) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     const slong wanted = static_cast<slong>(bits) + first_guard_bits;
     const slong max_guard = static_cast<slong>(bits) + guard_margin_bits;
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     acb_ptr ball = balls.complex_result;
     slong guard = first_guard_bits;
     for (int round = 0; round < ball_rounds; ++round) {
@@ -98,7 +99,7 @@ bool has_served_or_zero_parts(mpc_srcptr z) {
 // `kernel(ball, z, bits)` sets the ball of f(z) for the exact z.
 template <class Kernel>
 bool rounded_of(mpc_ptr result, mpc_srcptr z, Kernel&& kernel) {
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     set_exact(balls.complex_argument, z);
     return rounded(result, spread_of(z), [&](acb_ptr ball, slong bits) { kernel(ball, balls.complex_argument, bits); });
 }
@@ -118,7 +119,7 @@ bool ball_rounded_power(mpc_ptr result, mpc_srcptr z, long n) {
 
 bool ball_rounded(mpc_ptr result, acb_binary_kernel f, mpc_srcptr a, mpc_srcptr b) {
     if (!(has_regular_parts(a) || is_positive_real(a)) || !has_served_or_zero_parts(b)) return false;
-    arb_balls& balls = thread_balls();
+    arb_balls& balls = thread_scratch().balls;
     set_exact(balls.complex_argument, a);
     set_exact(balls.complex_exponent, b);
     return rounded(result, spread_of(a), [&](acb_ptr ball, slong bits) {

@@ -64,13 +64,12 @@ fraction_part decimal_conversion::scale(long long fives, long long twos) {
         }
         // A division by 2^k: the bits shifted out are the fraction.
         const auto k = static_cast<mp_bitcnt_t>(-twos);
-        const bool half_bit = mpz_tstbit(mantissa_, k - 1) != 0;
-        const bool bits_below_half = half_bit && mpz_scan1(mantissa_, 0) < k - 1;
+        const int half_bit = mpz_tstbit(mantissa_, k - 1);
+        const bool bits_below_half = half_bit != 0 && mpz_scan1(mantissa_, 0) < k - 1;
         mpz_tdiv_r_2exp(remainder_, mantissa_, k);
         mpz_mul_2exp(remainder_, remainder_, 1);
         mpz_tdiv_q_2exp(mantissa_, mantissa_, k);
-        if (!half_bit) return fraction_part::below_half;
-        return bits_below_half ? fraction_part::above_half : fraction_part::half;
+        return fraction_from_lead(half_bit, 1, bits_below_half);
     }
     mpz_set(divisor_, round_power_.get(static_cast<unsigned long>(-fives)));
     if (twos >= 0) {
@@ -81,9 +80,7 @@ fraction_part decimal_conversion::scale(long long fives, long long twos) {
     // Twice the remainder against the divisor.
     mpz_tdiv_qr(mantissa_, remainder_, mantissa_, divisor_);
     mpz_mul_2exp(remainder_, remainder_, 1);
-    const int against_half = mpz_cmp(remainder_, divisor_);
-    if (against_half < 0) return fraction_part::below_half;
-    return against_half == 0 ? fraction_part::half : fraction_part::above_half;
+    return fraction_against_half(mpz_cmp(remainder_, divisor_));
 }
 
 bool decimal_conversion::fraction_clear_of_half(long long fives, long long twos, long long error_exponent) {
@@ -137,7 +134,7 @@ grid_rounding decimal_conversion::round(mpfr_srcptr y, long long order, std::siz
     if (!exact && !fraction_clear_of_half(s, f + s, error_exponent)) {
         return {write_digits(mantissa_, digits), 0, false};
     }
-    const bool up = rest == fraction_part::above_half || (rest == fraction_part::half && mpz_odd_p(mantissa_));
+    const bool up = rounds_up(rest, mpz_odd_p(mantissa_));
     if (up) mpz_add_ui(mantissa_, mantissa_, 1);
     const std::size_t length = write_digits(mantissa_, digits);
     // Q + 1 has a digit more than Q where it is a power of ten.

@@ -14,6 +14,7 @@
 #include <mpfr.h>
 
 #include "mp_variables.hpp"
+#include "nearest_even.hpp"
 
 namespace ostrel {
 
@@ -40,9 +41,6 @@ private:
     cached_power fives_{5};
     long long exponent_ = 0;
 };
-
-// How the fraction that an integer quotient drops compares with one half.
-enum class fraction_part { below_half, half, above_half };
 
 // A rounding onto the decimal grid (decimal_conversion::round): how many
 // digits the integer part has, and, where the rounding is certain, how many

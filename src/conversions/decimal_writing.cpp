@@ -5,11 +5,11 @@
 
 #include <boost/multiprecision/detail/number_base.hpp>
 
+#include "nearest_even.hpp"
+
 namespace ostrel {
 
 namespace {
-
-constexpr int limb_digits = 8;
 
 // The limb's digits, without leading zeros or with them up to eight.
 void append_limb(std::string& text, std::uint32_t limb, bool padded) {
@@ -74,15 +74,11 @@ std::string decimal_number_text(const decimal_fields& fields, std::int32_t order
     const auto cut = static_cast<std::string::size_type>(number_of_digits);
     if (str.length() > cut) {
         const auto round = static_cast<std::uint32_t>(str[cut] - '0');
-        bool need_round_up = round >= 5u;
-        if (round == 5u) {
-            const std::uint32_t ix = cut == 0 ? 0 : static_cast<std::uint32_t>(str[cut - 1] - '0');
-            if ((ix & 1u) == 0 && str.find_first_not_of('0', cut + 1) == std::string::npos &&
-                std::all_of(data + std::min(number_of_elements, elements), data + elements,
-                            [](std::uint32_t limb) { return limb == 0; })) {
-                need_round_up = false;  // a tie: to even
-            }
-        }
+        const std::uint32_t last = cut == 0 ? 0 : static_cast<std::uint32_t>(str[cut - 1] - '0');
+        const bool beyond = round == 5u && (str.find_first_not_of('0', cut + 1) != std::string::npos ||
+                                            !std::all_of(data + std::min(number_of_elements, elements), data + elements,
+                                                         [](std::uint32_t limb) { return limb == 0; }));
+        const bool need_round_up = rounds_up(fraction_from_lead(round, 5u, beyond), (last & 1u) != 0);
         str.erase(cut);
         if (need_round_up) {
             if (str.empty()) {

@@ -147,7 +147,7 @@ grid_reading read_float_fields(double number, const decimal_fields& fields) {
         value.lead_exponent = last + static_cast<long long>(count) - 1;
         return read_onto_grid(value, fields);
     }
-    mp_scratch::float_state& work = shared_scratch().floats;
+    mp_scratch::float_state& work = thread_scratch().floats;
     value.lead_exponent = grid_digits(mantissa, exponent, binary_exponent, fields.count, work);
     value.first[0] = value.first[1] = value.last[1] = work.digits.data();
     value.last[0] = work.digits.data() + work.digits.size();

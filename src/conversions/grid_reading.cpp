@@ -4,6 +4,7 @@
 
 #include "decimal_fields.hpp"
 #include "decimal_limbs.hpp"
+#include "nearest_even.hpp"
 
 namespace ostrel {
 
@@ -34,25 +35,13 @@ bool any_non_zero(const significant_digits& number, dropped_digits from) {
 // Whether the dropped digits move the kept ones, whose last limb is
 // `last_limb`, one unit up: above half a unit, or exactly half of one (a 5,
 // then zeros only) and the last limb odd.
-bool rounds_up(const significant_digits& number, dropped_digits dropped, std::uint32_t last_limb) {
+bool dropped_round_up(const significant_digits& number, dropped_digits dropped, std::uint32_t last_limb) {
     if (dropped.at == number.last[dropped.run]) {
         if (dropped.run == 1 || number.first[1] == number.last[1]) return false;  // nothing dropped
         dropped = {1, number.first[1]};
     }
     const char first = *dropped.at++;
-    if (first != '5') return first > '5';
-    return any_non_zero(number, dropped) || last_limb % 2 != 0;
-}
-
-// One unit more in the last limb; a carry out of the leading limb makes the
-// limbs a power of 10^8, eight digits up.
-void add_unit(const decimal_fields& fields, std::int64_t& exponent) {
-    for (int k = fields.count - 1; k >= 0; --k) {
-        if (++fields.limbs[k] < limb_base) return;
-        fields.limbs[k] = 0;
-    }
-    fields.limbs[0] = 1;
-    exponent += limb_digits;
+    return rounds_up(fraction_from_lead(first, '5', first == '5' && any_non_zero(number, dropped)), last_limb % 2 != 0);
 }
 
 bool is_power_of_limb_base(const decimal_fields& fields) {
@@ -93,8 +82,8 @@ grid_reading read_onto_grid(const significant_digits& number, const decimal_fiel
     }
     if (k < fields.count) {
         fields.limbs[k] = limb * powers[weight + 1];  // the digits of a short number end inside it
-    } else if (rounds_up(number, dropped, fields.limbs[fields.count - 1])) {
-        add_unit(fields, exponent);
+    } else if (dropped_round_up(number, dropped, fields.limbs[fields.count - 1]) && add_unit(fields.limbs, fields.count)) {
+        exponent += limb_digits;
     }
 
     if (exponent > bound || (exponent == bound && !is_power_of_limb_base(fields))) {

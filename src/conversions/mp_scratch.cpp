@@ -2,8 +2,8 @@
 
 namespace ostrel {
 
-mp_scratch& shared_scratch() {
-    static mp_scratch instance;  // its single owner
+mp_scratch& thread_scratch() {
+    thread_local mp_scratch instance;  // its single owner in this thread
     return instance;
 }
 

@@ -1,12 +1,11 @@
-// The one object that holds every GMP, MPFR and MPC variable and buffer that
-// ostrel keeps between calls.
+// The one object per thread that holds every GMP, MPFR, MPC and Arb variable
+// and buffer that ostrel keeps between calls, and the guard of the thread's
+// library caches. Nothing else owns such memory beyond one call.
 //
-// Lifetime: shared_scratch() makes it on first use and it lives until the
-// process exits, when its members are cleared and, last of all, MPFR's
-// caches (of pi, log 2 and the like) are freed with mpfr_free_cache. Those
-// caches are the exiting thread's: every other thread frees its own when it
-// ends (thread_caches.hpp). Nothing else owns GMP, MPFR or MPC memory beyond
-// one call but the thread's Arb balls (arb_ball.hpp).
+// Lifetime: thread_scratch() makes the calling thread's on first use (every
+// mpfr_session does), and it lives until the thread ends, or for the main
+// thread until the process exits: its members are cleared and, last of all,
+// the guard frees the thread's caches (thread_caches.hpp).
 //
 // What it holds between calls: memory, so that a variable only grows when a
 // larger precision asks for it, and a few values that depend on nothing but
@@ -14,9 +13,9 @@
 // it: the powers of five and of ten (cached_power). No other value of one call
 // is read by the next; each computation sets every variable before it reads it.
 //
-// Calls come one at a time, on the interpreter's thread, which holds the GIL
-// through every entry into the evaluators; no computation starts inside another
-// one that uses the same member.
+// A thread's calls come one at a time; no computation starts inside another
+// one that uses the same member. A kernel takes the member it uses by
+// reference from its entry point, which reaches thread_scratch() once.
 //
 // MPFR's exponent range and flags are process-wide: every computation that
 // uses these variables runs inside an mpfr_session (mpfr_session.hpp), which
@@ -29,25 +28,29 @@
 
 #include <mpfr.h>
 
+#include "arb_ball.hpp"
 #include "decimal_conversion.hpp"
 #include "mp_variables.hpp"
+#include "thread_caches.hpp"
 
 namespace ostrel {
 
 class mp_scratch {
 public:
     // The first member, so that it is destroyed last: the members' variables
-    // are cleared before MPFR frees its caches.
-    struct mpfr_caches {
-        mpfr_caches() = default;
-        ~mpfr_caches() { mpfr_free_cache(); }
-        mpfr_caches(const mpfr_caches&) = delete;
-        mpfr_caches& operator=(const mpfr_caches&) = delete;
-    } caches;
+    // are cleared before the libraries free their caches.
+    thread_caches caches;
 
     // The real elementary functions and powers (eval_real/mpfr_real.cpp).
     struct real_state {
-        mpfr_variables<6> variables;
+        struct {
+            mpfr_variable argument;  // the argument's reading, or a power's base
+            mpfr_variable exponent;  // a power's exponent
+            mpfr_variable result;    // the result, or the midpoint of its ball
+            mpfr_variable distance;  // what bounds an error: a distance, a unit, twice an exponent
+            mpfr_variable low;       // the ends of a result's error interval, where MPFR
+            mpfr_variable high;      // converts it (orders far beyond the digits)
+        } variables;
         exact_decimal argument;  // the base, for a power
         exact_decimal exponent;
         std::string argument_text;  // the same, spelled for MPFR's reader where it serves
@@ -89,9 +92,16 @@ public:
 
     // The complex functions (eval_complex/) and the complex parts' texts.
     struct complex_state {
-        mpc_variables<3> variables;  // arguments and result of one MPC call
-        mpz_variables<1> integer;    // a part's mantissa on its way back
-        mpfr_variables<2> closed_form_parts;   // the approximated parts (closed_form_rounding.hpp)
+        struct {
+            mpc_variable first;  // the argument of one MPC call, or its first one
+            mpc_variable second;
+            mpc_variable result;
+        } variables;
+        mpz_variables<1> integer;  // a part's mantissa on its way back
+        struct {
+            mpfr_variable real;
+            mpfr_variable imag;
+        } closed_form_parts;                   // the approximated parts (closed_form_rounding.hpp)
         mpfr_variables<4> closed_form_values;  // the real functions of the parts that a closed form combines
         mpc_variables<2> power;                // sqrt(a) and sqrt(a)^n (complex_power.cpp)
         mpfr_variables<1> twice;               // twice the exponent of a power
@@ -103,12 +113,15 @@ public:
         decimal_conversion conversion;         // part texts, both ways
     } complex;
 
+    // Arb's balls, real and complex (arb_ball.hpp, complex_ball.hpp).
+    arb_balls balls;
+
     mp_scratch() = default;
     mp_scratch(const mp_scratch&) = delete;
     mp_scratch& operator=(const mp_scratch&) = delete;
 };
 
-// The one scratch object (see above).
-mp_scratch& shared_scratch();
+// The calling thread's scratch (see above).
+mp_scratch& thread_scratch();
 
 }  // namespace ostrel

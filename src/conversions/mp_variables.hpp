@@ -55,6 +55,28 @@ private:
     typename Kind::variable variables_[Count];
 };
 
+// One variable, for a set whose members have names.
+template <class Kind>
+class mp_variable {
+public:
+    mp_variable() { Kind::init(variable_); }
+    ~mp_variable() { Kind::clear(variable_); }
+    mp_variable(const mp_variable&) = delete;
+    mp_variable& operator=(const mp_variable&) = delete;
+
+    // The variable with precision `bits` (its value is lost).
+    typename Kind::pointer at(mpfr_prec_t bits) {
+        Kind::set_precision(variable_, bits);
+        return variable_;
+    }
+
+private:
+    typename Kind::variable variable_;
+};
+
+using mpfr_variable = mp_variable<mpfr_kind>;
+using mpc_variable = mp_variable<mpc_kind>;
+
 template <int Count>
 using mpfr_variables = mp_variables<mpfr_kind, Count>;
 template <int Count>

@@ -74,22 +74,21 @@ std::string library_part_text(const Part& part, std::streamsize digits, std::ios
         const std::intmax_t shift =
             static_cast<std::intmax_t>(backend::bit_count) - exponent - 1 - power10;
         const auto& mantissa = number.bits();
-        rest = shared_scratch().complex.conversion.truncated_digits(
+        rest = thread_scratch().complex.conversion.truncated_digits(
             mantissa.limbs(), mantissa.size(), sizeof(*mantissa.limbs()), power10, -shift, s);
         const std::intmax_t digits_got = s == "0" ? 0 : static_cast<std::intmax_t>(s.size());
         if (digits_got == digits_wanted) break;
         base10_exp += digits_got - digits_wanted;
         if (from_below && digits_got > digits_wanted) {
             const auto kept = static_cast<std::size_t>(digits_wanted);
-            rest = detail::rest_with_digits(s, kept, shared_scratch().complex.conversion.dropped_nothing());
+            rest = detail::rest_with_digits(s, kept, thread_scratch().complex.conversion.dropped_nothing());
             s.resize(kept);
             break;
         }
         if (fixed) break;  // as the library does: the digits it got stand
         rest = fraction_part::below_half;
     }
-    if (rest == fraction_part::above_half ||
-        (rest == fraction_part::half && ((s[s.size() - 1] - '0') & 1))) {
+    if (rounds_up(rest, ((s[s.size() - 1] - '0') & 1) != 0)) {
         boost::multiprecision::detail::round_string_up_at(s, static_cast<int>(s.size() - 1), base10_exp);
     }
     if (number.sign()) s.insert(static_cast<std::string::size_type>(0), 1, '-');

@@ -7,15 +7,18 @@
 
 namespace ostrel {
 
-// Makes sure that the caches of the calling thread are freed when it ends.
-// Every computation that reaches MPFR or Arb makes this call first
-// (mpfr_session.hpp, the thread's balls in arb_ball.hpp): its first one in a
-// thread makes that thread's guard, a thread-local object whose destructor
-// frees them; since it is made before any other thread-local object of
-// ostrel's in that thread, it is destroyed after them, once their own FLINT
-// and MPFR numbers are cleared. The thread that loaded the module, the
-// interpreter's main thread, keeps its caches for its next calls, and at
-// exit leaves them to the process's end.
-void free_caches_at_thread_end();
+// The guard that frees them: the first member of the thread's scratch
+// (mp_scratch.hpp), so that it is destroyed last, once the scratch's own
+// FLINT and MPFR numbers are cleared. A thread other than the one that
+// loaded the module frees all of them when it ends. The loading thread, the
+// interpreter's main thread, keeps its caches for its next calls; at exit
+// it frees MPFR's and leaves FLINT's to the process's end.
+class thread_caches {
+public:
+    thread_caches() = default;
+    ~thread_caches();
+    thread_caches(const thread_caches&) = delete;
+    thread_caches& operator=(const thread_caches&) = delete;
+};
 
 }  // namespace ostrel

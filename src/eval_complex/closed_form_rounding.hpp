@@ -36,12 +36,12 @@ inline bool is_sure(mpfr_srcptr part, mpfr_prec_t work, mpfr_prec_t lost_bits, m
 template <class Approximate>
 bool round_parts(mpc_ptr result, mpfr_prec_t lost_bits, Approximate&& approximate, int& ternary) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
-    mpfr_variables<2>& approximations = shared_scratch().complex.closed_form_parts;
+    auto& approximations = thread_scratch().complex.closed_form_parts;
     mpfr_prec_t guard = first_guard_bits;
     for (int round = 0; round < max_rounds; ++round, guard *= 2) {
         const mpfr_prec_t work = bits + guard;
-        mpfr_ptr real = approximations.at(0, work);
-        mpfr_ptr imag = approximations.at(1, work);
+        mpfr_ptr real = approximations.real.at(work);
+        mpfr_ptr imag = approximations.imag.at(work);
         if (!approximate(real, imag, work)) return false;
         if (is_sure(real, work, lost_bits, bits) && is_sure(imag, work, lost_bits, bits)) {
             ternary = MPC_INEX(mpfr_set(mpc_realref(result), real, MPFR_RNDN),

@@ -35,7 +35,7 @@ enum class arc_function { sine, cosine };
 
 // Both parts of asin z or acos z for |Re z|, |Im z| (signs applied below).
 void arc_parts(mpfr_ptr real, mpfr_ptr imag, mpc_srcptr z, mpfr_prec_t work, arc_function function) {
-    auto& scratch = shared_scratch().complex.arcs;
+    auto& scratch = thread_scratch().complex.arcs;
     mpfr_ptr x = scratch.at(0, work);
     mpfr_ptr y = scratch.at(1, work);
     mpfr_ptr x_plus_1 = scratch.at(2, work);
@@ -132,7 +132,7 @@ int arc_function_of(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding, arc_functi
                 mpfr_setsign(imag, imag, negative_y, MPFR_RNDN);
             } else {
                 if (negative_x) {
-                    mpfr_ptr value = shared_scratch().complex.pi.at(0, work);
+                    mpfr_ptr value = thread_scratch().complex.pi.at(0, work);
                     mpfr_const_pi(value, MPFR_RNDN);
                     mpfr_sub(real, value, real, MPFR_RNDN);
                 }

@@ -21,7 +21,7 @@ void one_minus_squares(mpfr_ptr result, mpfr_srcptr p, mpfr_srcptr q, mpfr_ptr m
 }
 
 void arctangent_parts(mpfr_ptr real, mpfr_ptr imag, mpc_srcptr z, mpfr_prec_t work) {
-    auto& scratch = shared_scratch().complex.arcs;
+    auto& scratch = thread_scratch().complex.arcs;
     mpfr_ptr x = scratch.at(0, work);
     mpfr_ptr y = scratch.at(1, work);
     mpfr_ptr minus = scratch.at(2, work);

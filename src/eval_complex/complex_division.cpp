@@ -26,7 +26,7 @@ int complex_divide(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t roundin
     const bool rounded = closed_form::round_parts(
         result, quotient_lost_bits,
         [=](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-            mpfr_ptr squares = shared_scratch().complex.squares.at(0, work);
+            mpfr_ptr squares = thread_scratch().complex.squares.at(0, work);
             // Each numerator rounded once (mpfr_fmma): no cancellation error.
             mpfr_fmma(real, x, c, y, d, MPFR_RNDN);
             mpfr_fmms(imag, y, c, x, d, MPFR_RNDN);

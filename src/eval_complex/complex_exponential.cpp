@@ -13,7 +13,7 @@ constexpr mpfr_prec_t lost_bits = 3;
 
 int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
     const auto parts = [z](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
-        mpfr_ptr magnitude = shared_scratch().complex.closed_form_values.at(0, work);
+        mpfr_ptr magnitude = thread_scratch().complex.closed_form_values.at(0, work);
         mpfr_exp(magnitude, mpc_realref(z), MPFR_RNDN);
         if (!mpfr_regular_p(magnitude)) return false;
         mpfr_sin_cos(imag, real, mpc_imagref(z), MPFR_RNDN);

@@ -21,11 +21,11 @@ mpfr_prec_t max_guard_bits(mpfr_prec_t bits) { return 8 * bits + 4096; }
 
 int complex_logarithm(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
     if (!closed_form::applies(result, z, rounding)) return mpc_log(result, z, rounding);
-    mp_scratch::complex_state& scratch = shared_scratch().complex;
+    mp_scratch::complex_state& scratch = thread_scratch().complex;
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     for (mpfr_prec_t guard = closed_form::first_guard_bits; guard <= max_guard_bits(bits); guard *= 2) {
         const mpfr_prec_t work = bits + guard;
-        mpfr_ptr real = scratch.closed_form_parts.at(0, work);
+        mpfr_ptr real = scratch.closed_form_parts.real.at(work);
         mpfr_variables<4>& values = scratch.closed_form_values;
         log_modulus(real, z, {values.at(0, work), values.at(1, work), values.at(2, work), values.at(3, work)});
         if (closed_form::is_sure(real, work, lost_bits, bits)) {

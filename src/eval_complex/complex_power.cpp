@@ -37,7 +37,7 @@ bool can_round(mpfr_srcptr part, mpfr_exp_t error_exponent, mpfr_prec_t bits) {
 // such as sqrt(3+4i) = 2+i stay exact.
 bool half_integer_power(mpc_ptr result, mpc_srcptr a, long n, int& ternary) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
-    mp_scratch::complex_state& work = shared_scratch().complex;
+    mp_scratch::complex_state& work = thread_scratch().complex;
     const mpfr_prec_t working = bits + guard_bits;
     mpc_ptr root = work.power.at(0, working);
     mpc_ptr power = work.power.at(1, working);
@@ -119,7 +119,7 @@ bool power_with_exact_phase_beyond_range(mpc_ptr result, mpc_srcptr a, mpc_srcpt
     const int growth = unit_modulus ? -mpfr_sgn(v) * (k > 0 ? 1 : (k < 0 ? -1 : 0))
                                     : mpfr_sgn(u) * mpfr_cmpabs_ui(mpfr_zero_p(y) ? x : y, 1);
     if (growth == 0) return false;
-    mpfr_ptr fraction = shared_scratch().complex.power_terms.at(0, mpfr_get_prec(u) + 4);
+    mpfr_ptr fraction = thread_scratch().complex.power_terms.at(0, mpfr_get_prec(u) + 4);
     const long q = reduce_quarter_turns(fraction, u, eighths);
     int cosine_sign = 0;
     int sine_sign = 0;
@@ -157,7 +157,7 @@ int complex_power(mpc_ptr result, mpc_srcptr a, mpc_srcptr b, mpc_rnd_t rounding
     if (!mpfr_regular_p(mpc_realref(a)) || !mpfr_regular_p(mpc_imagref(a))) return mpc_pow(result, a, b, rounding);
     const long n = integer_exponent(b);
     if (n != 0 && integer_power(result, a, n, ternary)) return ternary;
-    const long numerator = n != 0 ? 0 : half_integer_numerator(b, shared_scratch().complex.twice[0]);
+    const long numerator = n != 0 ? 0 : half_integer_numerator(b, thread_scratch().complex.twice[0]);
     if (numerator != 0 && parts_are_near(a, mpfr_get_prec(mpc_realref(result))) &&
         half_integer_power(result, a, numerator, ternary)) {
         return ternary;

@@ -107,9 +107,9 @@ public:
         if (is_zero(x)) return with_sign_of(y, ldexp(pi(), -1));
         if (is_infinite(x)) return with_sign_of(y, is_negative(x) ? pi() : Part());
         mpfr_session session;
-        mp_scratch::complex_state& scratch = shared_scratch().complex;
-        mpc_ptr arguments = scratch.variables.at(0, bridge::bits);
-        mpc_ptr value = scratch.variables.at(1, bridge::bits);
+        mp_scratch::complex_state& scratch = session.scratch().complex;
+        mpc_ptr arguments = scratch.variables.first.at(bridge::bits);
+        mpc_ptr value = scratch.variables.result.at(bridge::bits);
         bridge::to_mpfr(mpc_realref(arguments), y.backend());
         bridge::to_mpfr(mpc_imagref(arguments), x.backend());
         mpfr_atan2(mpc_realref(value), mpc_realref(arguments), mpc_imagref(arguments), MPFR_RNDN);
@@ -131,8 +131,8 @@ private:
     // Beyond the part type's exponent range the result is its infinity or zero.
     static Part by_mpfr(mpfr_function f, const Part& x) {
         mpfr_session session;
-        mp_scratch::complex_state& scratch = shared_scratch().complex;
-        mpc_ptr argument = scratch.variables.at(0, bridge::bits);
+        mp_scratch::complex_state& scratch = session.scratch().complex;
+        mpc_ptr argument = scratch.variables.first.at(bridge::bits);
         bridge::to_mpfr(mpc_realref(argument), x.backend());
         f(mpc_imagref(argument), mpc_realref(argument), MPFR_RNDN);
         return from_mpfr(mpc_imagref(argument), scratch);

@@ -58,7 +58,7 @@ struct circular_and_hyperbolic {
 // the other part is not: Arb's complex ball answers the rest); `real` and
 // `imag` (of `work` bits) are working space until the caller sets them.
 circular_and_hyperbolic values_of(mpc_srcptr z, mpfr_prec_t work, mpfr_ptr real, mpfr_ptr imag) {
-    mpfr_variables<4>& values = shared_scratch().complex.closed_form_values;
+    mpfr_variables<4>& values = thread_scratch().complex.closed_form_values;
     circular_and_hyperbolic v{values.at(0, work), values.at(1, work), values.at(2, work), values.at(3, work)};
     if (!ball_sinh_cosh(v.sinh, v.cosh, mpc_imagref(z))) {
         hyperbolic_values(v.sinh, v.cosh, mpc_imagref(z), real, imag);
@@ -100,7 +100,7 @@ int product_closed_form(const product_form& form, mpc_ptr result, mpc_srcptr z, 
 
 // tan(x+iy) for |y| >= 2^32: (+-0) + (+-1)i, the zero with the sign of sin 2x.
 int flat_tangent(mpc_ptr result, mpc_srcptr z) {
-    mpfr_variables<4>& values = shared_scratch().complex.closed_form_values;
+    mpfr_variables<4>& values = thread_scratch().complex.closed_form_values;
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     mpfr_ptr sine = values.at(0, bits);
     mpfr_ptr cosine = values.at(1, bits);

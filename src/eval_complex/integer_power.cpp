@@ -39,7 +39,7 @@ bool exact_integer_power(mpc_ptr result, mpc_srcptr z, long n, mpfr_prec_t max_b
     const unsigned long count = static_cast<unsigned long>(std::labs(n));
     const mpfr_prec_t bits = exact_precision(z, count, max_bits);
     if (n == 0 || bits == 0) return false;
-    mp_scratch::complex_state& work = shared_scratch().complex;
+    mp_scratch::complex_state& work = thread_scratch().complex;
     mpc_ptr power = work.power.at(0, bits);
     mpc_set(power, z, MPC_RNDNN);
     unsigned long mask = 1;
@@ -65,7 +65,7 @@ bool exact_integer_power(mpc_ptr result, mpc_srcptr z, long n, mpfr_prec_t max_b
 }
 
 int imaginary_integer_power(mpc_ptr result, mpc_srcptr z, mpfr_srcptr u) {
-    mpz_ptr integer = shared_scratch().complex.integer[0];
+    mpz_ptr integer = thread_scratch().complex.integer[0];
     mpfr_get_z(integer, u, MPFR_RNDN);  // exact
     const unsigned long turns = mpz_fdiv_ui(integer, 4);  // i^u = i^turns
     const unsigned long magnitude_turns = mpz_tdiv_ui(integer, 4);  // |u| mod 4

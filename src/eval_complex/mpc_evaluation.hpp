@@ -61,9 +61,9 @@ public:
                          const mpc_bounds& bounds, acb_kernel ball = nullptr) {
         if (!serves(z, bounds)) return false;
         mpfr_session session;
-        mp_scratch::complex_state& scratch = shared_scratch().complex;
-        mpc_ptr argument = scratch.variables.at(0, bridge::bits);
-        mpc_ptr value = scratch.variables.at(2, bridge::bits);
+        mp_scratch::complex_state& scratch = session.scratch().complex;
+        mpc_ptr argument = scratch.variables.first.at(bridge::bits);
+        mpc_ptr value = scratch.variables.result.at(bridge::bits);
         load(argument, z);
         if (ball == nullptr || !ball_rounded(value, ball, argument)) {
             function(value, argument, MPC_RNDNN);
@@ -78,10 +78,10 @@ public:
                          bool infinite_parts = false, acb_binary_kernel ball = nullptr) {
         if (!serves(a, a_bounds) || !serves(b, b_bounds)) return false;
         mpfr_session session;
-        mp_scratch::complex_state& scratch = shared_scratch().complex;
-        mpc_ptr first = scratch.variables.at(0, bridge::bits);
-        mpc_ptr second = scratch.variables.at(1, bridge::bits);
-        mpc_ptr value = scratch.variables.at(2, bridge::bits);
+        mp_scratch::complex_state& scratch = session.scratch().complex;
+        mpc_ptr first = scratch.variables.first.at(bridge::bits);
+        mpc_ptr second = scratch.variables.second.at(bridge::bits);
+        mpc_ptr value = scratch.variables.result.at(bridge::bits);
         load(first, a);
         load(second, b);
         if (ball == nullptr || !ball_rounded(value, ball, first, second)) {

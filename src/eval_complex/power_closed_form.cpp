@@ -56,7 +56,7 @@ struct power_terms {
 };
 
 power_terms terms_at(mpfr_prec_t work) {
-    auto& v = shared_scratch().complex.power_terms;
+    auto& v = thread_scratch().complex.power_terms;
     return {v.at(0, work), v.at(1, work), v.at(2, work), v.at(3, work), v.at(4, work),
             v.at(5, work), v.at(6, work), v.at(7, work), v.at(8, work), v.at(9, work)};
 }
@@ -105,7 +105,7 @@ bool power_on_an_axis(mpc_ptr result, mpc_srcptr z, mpc_srcptr w, long eighths, 
     const bool real_result = q % 2 == 0;
     const int sign = q >= 2 ? -1 : 1;
     const bool negative_zero = real_result && !mpfr_zero_p(v) && mpfr_signbit(mpc_imagref(z)) != mpfr_signbit(u);
-    auto& terms = shared_scratch().complex.power_terms;
+    auto& terms = thread_scratch().complex.power_terms;
     if (mpfr_zero_p(v)) {
         mpfr_ptr value = real_result ? mpc_realref(result) : mpc_imagref(result);
         mpfr_ptr square = terms.at(0, 2 * mpfr_get_prec(x) + 1);
@@ -189,7 +189,7 @@ bool closed_form_power(mpc_ptr result, mpc_srcptr z, mpc_srcptr w, int& ternary)
     mpfr_ptr fraction = nullptr;  // of u arg z in quarter turns, beside their whole number
     long quarter_turns = 0;
     if (turned) {
-        fraction = shared_scratch().complex.power_terms.at(fraction_slot, mpfr_get_prec(u) + 4);
+        fraction = thread_scratch().complex.power_terms.at(fraction_slot, mpfr_get_prec(u) + 4);
         quarter_turns = reduce_quarter_turns(fraction, u, eighths);
         const bool on_an_axis = eighths % 2 == 0;
         const bool whole_turns = mpfr_zero_p(fraction) != 0;

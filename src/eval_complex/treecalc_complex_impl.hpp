@@ -71,14 +71,14 @@ Part part_from_text(std::string_view text) {
     long long exponent = 0;
     bool split = false;
     if constexpr (!bridge::trivial_mantissa) {
-        mp_scratch::complex_state& scratch = shared_scratch().complex;
+        mp_scratch::complex_state& scratch = thread_scratch().complex;
         std::string& digits = scratch.part_digits;
         const char* const readable =
             read_part_text(text.data(), text.size(), rewritten, &digits, exponent,
                            max_gmp_read_exponent, split);
         if (split) {
             mpfr_session session;
-            const mpfr_ptr value = mpc_realref(scratch.variables.at(0, bridge::bits + 1));
+            const mpfr_ptr value = mpc_realref(scratch.variables.first.at(bridge::bits + 1));
             const int ternary = scratch.conversion.read(value, digits.c_str(), exponent);
             const bool on_midpoint = mpfr_min_prec(value) > bridge::bits;
             if (!(on_midpoint && ternary == 0)) {

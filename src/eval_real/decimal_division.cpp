@@ -4,6 +4,7 @@
 
 #include "../conversions/decimal_limbs.hpp"
 #include "../conversions/mp_scratch.hpp"
+#include "../conversions/nearest_even.hpp"
 #include "short_division.hpp"
 
 namespace ostrel {
@@ -13,7 +14,7 @@ namespace {
 // The quotient's limbs, rounded, through GMP's integers: the two mantissas
 // as integers, A 10^s divided by B with its remainder.
 void divide_through_gmp(const decimal_fields& dividend, const decimal_fields& divisor, bool below) {
-    auto& work = shared_scratch().division;
+    auto& work = thread_scratch().division;
     const int count = dividend.count;
     integer_of_limbs(work.dividend(), dividend.limbs, count, work.digits);
     integer_of_limbs(work.divisor(), divisor.limbs, count, work.digits);
@@ -23,8 +24,7 @@ void divide_through_gmp(const decimal_fields& dividend, const decimal_fields& di
 
     // To nearest by twice the remainder against the divisor, ties to even.
     mpz_mul_2exp(work.remainder(), work.remainder(), 1);
-    const int against_half = mpz_cmp(work.remainder(), work.divisor());
-    if (against_half > 0 || (against_half == 0 && mpz_odd_p(work.dividend()))) {
+    if (rounds_up(fraction_against_half(mpz_cmp(work.remainder(), work.divisor())), mpz_odd_p(work.dividend()))) {
         mpz_add_ui(work.dividend(), work.dividend(), 1);
     }
     limbs_of_integer(work.dividend(), dividend.limbs, count, work.digits);

@@ -98,7 +98,7 @@ bool multiply_decimal(const decimal_fields& left, const decimal_fields& right) {
     const int right_used = used_limbs(right);
     if (!gmp_is_faster(count, left_used, right_used)) return false;
 
-    auto& work = shared_scratch().product;
+    auto& work = thread_scratch().product;
     pack_limbs(left, left_used, work.left);
     pack_limbs(right, right_used, work.right);
     const int used = left_used + right_used;
@@ -113,7 +113,7 @@ bool square_decimal(const decimal_fields& x) {
     if (!within_gmp_reach(x, x, exponent)) return false;
 
     const int used = used_limbs(x);
-    auto& work = shared_scratch().product;
+    auto& work = thread_scratch().product;
     pack_limbs(x, used, work.left);
     mp_limb_t* const product = product_words(work, 2 * used);
     mpn_sqr(product, work.left.data(), used);

@@ -75,16 +75,6 @@ void subtract_aligned(const aligned_operands& at, std::uint32_t borrow) {
     }
 }
 
-// One unit more in the last limb; returns whether 99..9 became the next
-// power of 10^8 (the limbs then read 1, 0, ..).
-bool increment(std::uint32_t* limbs, int count) {
-    int k = count - 1;
-    while (k >= 0 && ++limbs[k] == limb_base) limbs[k--] = 0;
-    if (k >= 0) return false;
-    limbs[0] = 1;
-    return true;
-}
-
 // The carry out of the leading limb of `sum` taken as a new leading limb,
 // the last one dropped and rounded, with `beyond()` whether some limb beyond
 // that was not zero; returns the exponent moved up from `exponent`.
@@ -94,7 +84,7 @@ long long carry_into_lead(std::uint32_t* sum, int count, long long exponent, Bey
     std::copy_backward(sum, sum + count - 1, sum + count);
     sum[0] = 1;
     exponent += limb_digits;
-    if (rounds_away(sum[count - 1], first, first == half_limb && beyond()) && increment(sum, count)) {
+    if (rounds_away(sum[count - 1], first, first == half_limb && beyond()) && add_unit(sum, count)) {
         exponent += limb_digits;
     }
     return exponent;
@@ -112,7 +102,7 @@ long long add_magnitudes(const aligned_operands& at, long long exponent) {
     const bool rest_read = tail_overwritten && at.distance > 1 && at.lowest_tail_limb() >= 1;
     auto rest = [&] { return tail_overwritten ? rest_read : at.lowest_tail_limb() >= 1; };
     if (add_aligned(at) != 0) return carry_into_lead(sum, count, exponent, [&] { return first != 0 || rest(); });
-    if (rounds_away(sum[count - 1], first, first == half_limb && rest()) && increment(sum, count)) {
+    if (rounds_away(sum[count - 1], first, first == half_limb && rest()) && add_unit(sum, count)) {
         exponent += limb_digits;
     }
     return exponent;
@@ -156,7 +146,7 @@ bool subtract_magnitudes(const aligned_operands& at, long long& exponent) {
         exponent -= static_cast<long long>(limb_digits) * lead;
     }
     if (lowest >= lead && rounds_away(sum[count - 1], lead < 2 ? complement(lead) : 0, lowest > lead) &&
-        increment(sum, count)) {
+        add_unit(sum, count)) {
         exponent += limb_digits;
     }
     return true;

@@ -15,6 +15,7 @@
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpfr_session.hpp"
+#include "../conversions/nearest_even.hpp"
 #include "exact_power.hpp"
 
 namespace ostrel {
@@ -37,7 +38,6 @@ constexpr double log2_of_10 = 3.32192809488736235;
 
 using workspace = mp_scratch::real_state;
 
-enum : int { argument_slot, result_slot, exponent_slot, distance_slot, low_slot, high_slot };
 
 // The decimal range ends near 2^(2^28) either way: binary exponents beyond
 // this one lie outside it.
@@ -150,7 +150,7 @@ grid_rounding extreme_rounding(mpfr_srcptr y, long long order, std::size_t count
     const mpfr_prec_t bits =
         error.exact ? mpfr_get_prec(y)
                     : std::max<mpfr_prec_t>(mpfr_get_prec(y), mpfr_get_exp(y) - static_cast<mpfr_prec_t>(error.exponent) + 1) + 2;
-    mpfr_ptr high = work.variables.at(high_slot, bits);
+    mpfr_ptr high = work.variables.high.at(bits);
     mpfr_abs(high, y, MPFR_RNDN);
     work.digits.resize(count + 2);
     mpfr_exp_t decimal_exponent = 0;
@@ -163,8 +163,8 @@ grid_rounding extreme_rounding(mpfr_srcptr y, long long order, std::size_t count
     if (error.exact) {
         mpfr_get_str(work.high_digits.data(), &high_exponent, 10, count, high, MPFR_RNDN);
     } else {
-        mpfr_ptr low = work.variables.at(low_slot, bits);
-        mpfr_ptr unit = work.variables.at(distance_slot, 2);
+        mpfr_ptr low = work.variables.low.at(bits);
+        mpfr_ptr unit = work.variables.distance.at(2);
         mpfr_set_ui_2exp(unit, 1, static_cast<mpfr_exp_t>(error.exponent), MPFR_RNDN);
         mpfr_sub(low, high, unit, MPFR_RNDN);  // both exact at `bits`
         mpfr_add(high, high, unit, MPFR_RNDN);
@@ -304,14 +304,14 @@ void check_reduction_bound(const function_row& row, const decimal_fields& x) {
 // b^(n/2) for an exact exponent n/2 with a small odd n, as sqrt(b)^n: far
 // cheaper than exp(e log b). The square root carries 32 more bits, so that
 // with |n| <= 2^20 the result is within 2^(EXP - precision) of b^(n/2).
-bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_variables<6>& variables) {
+bool half_integer_power(mpfr_ptr result, mpfr_srcptr b, mpfr_srcptr e, mpfr_variable& scratch) {
     constexpr long max_numerator = 1L << 20;
-    mpfr_ptr twice = variables.at(distance_slot, mpfr_get_prec(e) + 1);
+    mpfr_ptr twice = scratch.at(mpfr_get_prec(e) + 1);
     mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
     if (!mpfr_integer_p(twice) || !mpfr_fits_slong_p(twice, MPFR_RNDN)) return false;
     const long numerator = mpfr_get_si(twice, MPFR_RNDN);
     if (numerator > max_numerator || numerator < -max_numerator) return false;
-    mpfr_ptr root = variables.at(distance_slot, mpfr_get_prec(result) + 32);
+    mpfr_ptr root = scratch.at(mpfr_get_prec(result) + 32);
     mpfr_sqrt(root, b, MPFR_RNDN);
     mpfr_pow_si(result, root, numerator, MPFR_RNDN);
     return true;
@@ -342,11 +342,11 @@ range_place power_range(const decimal_fields& base, const decimal_fields& expone
     constexpr mpfr_prec_t estimate_bits = 64;
     constexpr mpfr_exp_t wanted_bits = 50;  // of log2|base|, relative to its size
     const mpfr_prec_t max_base_bits = target_bits(base) + 2 * estimate_bits;
-    mpfr_ptr e = work.variables.at(exponent_slot, estimate_bits);
+    mpfr_ptr e = work.variables.exponent.at(estimate_bits);
     read_decimal(e, exponent_value);
-    mpfr_ptr log2_of_base = work.variables.at(result_slot, estimate_bits);
+    mpfr_ptr log2_of_base = work.variables.result.at(estimate_bits);
     for (mpfr_prec_t bits = estimate_bits;;) {
-        mpfr_ptr b = work.variables.at(argument_slot, bits);
+        mpfr_ptr b = work.variables.argument.at(bits);
         const bool exact = read_decimal(b, base_value) == 0;
         mpfr_log2(log2_of_base, b, MPFR_RNDN);
         if (mpfr_zero_p(log2_of_base)) {
@@ -434,9 +434,9 @@ bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent,
     mpz_add_ui(twice, twice, 1);
     const long long scale = order - static_cast<long long>(count) + 1;
     if (!is_exact_power(base_value, exponent_value, twice, scale, work.midpoint)) return false;
-    // The even one of Q and Q + 1.
+    // Exactly half a unit above Q.
     mpz_tdiv_q_2exp(twice, twice, 1);
-    if (mpz_odd_p(twice)) mpz_add_ui(twice, twice, 1);
+    if (rounds_up(fraction_part::half, mpz_odd_p(twice))) mpz_add_ui(twice, twice, 1);
     work.digits.resize(mpz_sizeinbase(twice, 10) + 2);
     mpz_get_str(work.digits.data(), 10, twice);
     if (std::strlen(work.digits.data()) > count) ++order;
@@ -457,7 +457,7 @@ bool arb_serves(const function_row& row, mpfr_srcptr argument) {
 // the whole ball rounds alike.
 decimal_write write_ball(arb_srcptr ball, const decimal_fields& x, workspace& work, bool& negative) {
     if (!is_roundable(ball)) return decimal_write::uncertain;
-    mpfr_ptr midpoint = work.variables.at(result_slot, midpoint_bits(ball));
+    mpfr_ptr midpoint = work.variables.result.at(midpoint_bits(ball));
     const ball_error bound = ball_midpoint(midpoint, ball);
     negative = mpfr_signbit(midpoint) != 0;
     return write_decimal(midpoint, {bound.exact, bound.error_exponent}, x, work);
@@ -473,14 +473,13 @@ mpfr_result outcome_of_ball(decimal_write written, bool negative) {
 // declined otherwise, the argument's reading left for the MPFR loop.
 mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decimal_operand& value,
                          mpfr_prec_t target, mpfr_ptr& argument, mpfr_prec_t& argument_bits, int& inexact,
-                         workspace& work) {
-    arb_balls& balls = thread_balls();
+                         workspace& work, arb_balls& balls) {
     mpfr_prec_t bits = target;
     for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
         const mpfr_prec_t needed = bits + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
         if (inexact != 0 && needed > argument_bits) {
             argument_bits = needed;
-            argument = work.variables.at(argument_slot, argument_bits);
+            argument = work.variables.argument.at(argument_bits);
             inexact = read_decimal(argument, value);
         }
         set_ball(balls.argument, argument, inexact != 0);
@@ -497,24 +496,23 @@ mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decim
 // arb_evaluate: each operand read with the bits that its rounding may cost in
 // the result, d(log y) = e d(log b) + (e log b) d(log e).
 mpfr_result arb_power(const decimal_fields& base, bool negative, decimal_operand& base_value,
-                      decimal_operand& exponent_value, mpfr_prec_t target, workspace& work) {
+                      decimal_operand& exponent_value, mpfr_prec_t target, workspace& work, arb_balls& balls) {
     constexpr mpfr_prec_t estimate_bits = 64;
-    mpfr_ptr b = work.variables.at(argument_slot, estimate_bits);
-    mpfr_ptr e = work.variables.at(exponent_slot, estimate_bits);
+    mpfr_ptr b = work.variables.argument.at(estimate_bits);
+    mpfr_ptr e = work.variables.exponent.at(estimate_bits);
     read_decimal(b, base_value);
     const bool exact_exponent = read_decimal(e, exponent_value) == 0;
     if (!is_in_arb_window(b) || mpfr_get_exp(e) > arb_largest_exponent) return mpfr_result::declined;
     // A half-integer exponent: MPFR's square root and integer power are as fast.
-    mpfr_ptr twice = work.variables.at(distance_slot, estimate_bits + 1);
+    mpfr_ptr twice = work.variables.distance.at(estimate_bits + 1);
     mpfr_mul_2ui(twice, e, 1, MPFR_RNDN);
     if (exact_exponent && mpfr_integer_p(twice)) return mpfr_result::declined;
     const mpfr_exp_t e_bits = std::max<mpfr_exp_t>(mpfr_get_exp(e), 0) + 1;
     const mpfr_exp_t log_bits = e_bits + bit_length(static_cast<unsigned long long>(std::llabs(mpfr_get_exp(b))) + 1) + 1;
-    arb_balls& balls = thread_balls();
     mpfr_prec_t bits = target;
     for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
-        b = work.variables.at(argument_slot, bits + argument_slack_bits + e_bits);
-        e = work.variables.at(exponent_slot, bits + argument_slack_bits + log_bits);
+        b = work.variables.argument.at(bits + argument_slack_bits + e_bits);
+        e = work.variables.exponent.at(bits + argument_slack_bits + log_bits);
         set_ball(balls.argument, b, read_decimal(b, base_value) != 0);
         set_ball(balls.exponent, e, read_decimal(e, exponent_value) != 0);
         arb_pow(balls.result, balls.argument, balls.exponent, static_cast<slong>(bits));
@@ -533,30 +531,31 @@ mpfr_result mpfr_evaluate(elementary_function f, decimal_fields x) { return mpfr
 mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     check_reduction_bound(row, x);
     mpfr_session session;
-    workspace& work = shared_scratch().real;
+    mp_scratch& scratch = session.scratch();
+    workspace& work = scratch.real;
     const mpfr_prec_t target = target_bits(x);
     decimal_operand value{work.argument, work.argument_text};
     hold_decimal(value, x, true, work);
 
     mpfr_prec_t argument_bits = target;
-    mpfr_ptr argument = work.variables.at(argument_slot, argument_bits);
+    mpfr_ptr argument = work.variables.argument.at(argument_bits);
     int inexact = read_decimal(argument, value);
     if (mpfr_get_exp(argument) >= row.declined_exponent) return mpfr_result::declined;
     if (inexact != 0) {
         argument_bits = target + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
-        argument = work.variables.at(argument_slot, argument_bits);
+        argument = work.variables.argument.at(argument_bits);
         inexact = read_decimal(argument, value);
     }
     if (arb_serves(row, argument)) {
-        const mpfr_result by_arb = arb_evaluate(row, x, value, target, argument, argument_bits, inexact, work);
+        const mpfr_result by_arb = arb_evaluate(row, x, value, target, argument, argument_bits, inexact, work, scratch.balls);
         if (by_arb != mpfr_result::declined) return by_arb;
     }
 
     // A Ziv loop: the result at `bits` with a bound on its error, rounded
     // once the whole interval rounds alike, else again at more bits.
-    mpfr_ptr distance = work.variables.at(distance_slot, 64);
+    mpfr_ptr distance = work.variables.distance.at(64);
     for (mpfr_prec_t bits = target;; bits = raised(bits)) {
-        mpfr_ptr result = work.variables.at(result_slot, bits);
+        mpfr_ptr result = work.variables.result.at(bits);
         for (int refinement = 0;; ++refinement) {
             const int ternary = compute(row, result, argument);
             if (is_exact_zero_result(row, result)) {
@@ -571,7 +570,7 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
                 const mpfr_prec_t needed = bits + amplification;
                 if (needed > argument_bits && refinement < max_refinements) {
                     argument_bits = std::max(needed, argument_bits + argument_bits / 4);
-                    argument = work.variables.at(argument_slot, argument_bits);
+                    argument = work.variables.argument.at(argument_bits);
                     inexact = read_decimal(argument, value);
                     continue;
                 }
@@ -592,7 +591,8 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use
         return mpfr_result::written;
     }
     mpfr_session session;
-    workspace& work = shared_scratch().real;
+    mp_scratch& scratch = session.scratch();
+    workspace& work = scratch.real;
     const mpfr_prec_t target = target_bits(base);
 
     // A negative base comes with an integer exponent: |base|^exponent, signed.
@@ -608,19 +608,19 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use
         case range_place::unknown: break;
     }
     if (use == arb_use::where_faster) {
-        const mpfr_result by_arb = arb_power(base, negative, base_value, exponent_value, target, work);
+        const mpfr_result by_arb = arb_power(base, negative, base_value, exponent_value, target, work, scratch.balls);
         if (by_arb != mpfr_result::declined) return by_arb;
     }
 
     mpfr_prec_t base_bits = target;
     mpfr_prec_t exponent_bits = target;
-    mpfr_ptr b = work.variables.at(argument_slot, base_bits);
-    mpfr_ptr e = work.variables.at(exponent_slot, exponent_bits);
+    mpfr_ptr b = work.variables.argument.at(base_bits);
+    mpfr_ptr e = work.variables.exponent.at(exponent_bits);
     int base_inexact = read_decimal(b, base_value);
     int exponent_inexact = read_decimal(e, exponent_value);
     if (exponent_inexact != 0) {
         exponent_bits = target + argument_slack_bits;
-        e = work.variables.at(exponent_slot, exponent_bits);
+        e = work.variables.exponent.at(exponent_bits);
         exponent_inexact = read_decimal(e, exponent_value);
     }
     // |e| < 2^e_bits: d(log y) = e d(log b) + (e log b) d(log e).
@@ -630,12 +630,12 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use
         const mpfr_prec_t base_needed = bits + argument_slack_bits + e_bits + 1;
         if (base_inexact != 0 && base_needed > base_bits) {
             base_bits = base_needed;
-            b = work.variables.at(argument_slot, base_bits);
+            b = work.variables.argument.at(base_bits);
             base_inexact = read_decimal(b, base_value);
         }
-        mpfr_ptr result = work.variables.at(result_slot, bits);
+        mpfr_ptr result = work.variables.result.at(bits);
         int ternary = 1;
-        const bool half = exponent_inexact == 0 && half_integer_power(result, b, e, work.variables);
+        const bool half = exponent_inexact == 0 && half_integer_power(result, b, e, work.variables.distance);
         for (int refinement = 0; !half; ++refinement) {
             ternary = mpfr_pow(result, b, e, MPFR_RNDN);
             if (!is_regular(result) || refinement == max_refinements || exponent_inexact == 0) break;
@@ -643,7 +643,7 @@ mpfr_result mpfr_power(decimal_fields base, decimal_fields exponent, arb_use use
                 bits + bit_length(static_cast<unsigned long long>(std::llabs(mpfr_get_exp(result))) + 1) + 1;
             if (exponent_needed <= exponent_bits) break;
             exponent_bits = exponent_needed;
-            e = work.variables.at(exponent_slot, exponent_bits);
+            e = work.variables.exponent.at(exponent_bits);
             exponent_inexact = read_decimal(e, exponent_value);
         }
         if (mpfr_inf_p(result)) return overflow;

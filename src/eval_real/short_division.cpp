@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../conversions/decimal_limbs.hpp"
+#include "../conversions/nearest_even.hpp"
 
 namespace ostrel {
 
@@ -171,11 +172,8 @@ void divide_limbs(const decimal_fields& x, const short_divisor& b, int used, boo
 
     // To nearest, ties to even; the quotient never carries into a limb more
     // (see divide_decimal).
-    const int against_half = twice_against(r, b);
-    if (against_half > 0 || (against_half == 0 && (limbs[count - 1] & 1U) != 0)) {
-        int k = count - 1;
-        while (limbs[k] == limb_base - 1) limbs[k--] = 0;
-        ++limbs[k];
+    if (rounds_up(fraction_against_half(twice_against(r, b)), (limbs[count - 1] & 1U) != 0)) {
+        add_unit(limbs, count);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "../conversions/decimal_fields.hpp"
 #include "../conversions/decimal_limbs.hpp"
+#include "../conversions/nearest_even.hpp"
 #include "rounded_decimal.hpp"
 
 namespace ostrel {
@@ -17,8 +18,7 @@ inline constexpr std::uint32_t half_limb = limb_base / 2;
 // even: the first dropped limb `first` against half a limb, then whether
 // some later dropped limb is not zero (`beyond`, read only at a tie).
 inline bool rounds_away(std::uint32_t last, std::uint32_t first, bool beyond) {
-    if (first != half_limb) return first > half_limb;
-    return last % 2 != 0 || beyond;
+    return rounds_up(fraction_from_lead(first, half_limb, beyond), last % 2 != 0);
 }
 
 // `step(k)` for k from `last` down to `first`, two a round: the loop costs
