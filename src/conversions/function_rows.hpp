@@ -70,7 +70,8 @@ struct function_row {
     elementary_function function;
     const char* name;
     mpfr_kernel mpfr_entry;
-    // Arb's ball, tried first (it is the faster at every precision);
+    // Arb's ball, tried first (it is the faster at every precision): Arb's
+    // own function or one from Arb's parts (function_kernels.hpp);
     // nullptr: MPFR alone.
     arb_kernel arb_entry;
     amplification_bound amplification;
@@ -122,8 +123,12 @@ namespace amplification {
 // The binary exponent of 1 - |x|, for the arc sine and cosine near +-1; a
 // distance that the argument's rounding has wiped out asks for twice its bits.
 inline mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
-    mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
-    if (mpfr_sgn(x) < 0) mpfr_ui_sub(distance, 2, distance, MPFR_RNDN);  // 1 - |x| = 2 - (1 - x)
+    // 1 - |x| in one rounding: 2 - (1 - x) would round 1 - x to 2 first near -1.
+    if (mpfr_sgn(x) < 0) {
+        mpfr_add_ui(distance, x, 1, MPFR_RNDN);
+    } else {
+        mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
+    }
     if (!mpfr_regular_p(distance)) return -static_cast<mpfr_exp_t>(2 * mpfr_get_prec(x));
     return mpfr_get_exp(distance);
 }
@@ -172,7 +177,7 @@ inline constexpr function_row table[] = {
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
              acb_sin, complex_sine,    circular_bounds,    z::as_given),
-    make_row(f::asin, "asin", mpfr_asin, arb_asin,
+    make_row(f::asin, "asin", mpfr_asin, arc_sine_ball,
              a::arc_sine,             a::none_known,
              any_order,           any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
@@ -182,7 +187,7 @@ inline constexpr function_row table[] = {
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
              acb_cos, complex_cosine,  circular_bounds,    z::as_given),
-    make_row(f::acos, "acos", mpfr_acos, arb_acos,
+    make_row(f::acos, "acos", mpfr_acos, arc_cosine_ball,
              a::arc_cosine,           a::none_known,
              any_order,           any_exponent,              true,  false,
              {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
