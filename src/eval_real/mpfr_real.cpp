@@ -30,6 +30,10 @@ constexpr mpfr_prec_t guard_bits = 24;
 // start, so that the common arguments need no second reading.
 constexpr mpfr_prec_t argument_slack_bits = 16;
 
+// The bits of the variable in which the amplification bounds work: they
+// need the exponent of a distance alone.
+constexpr mpfr_prec_t distance_bits = 64;
+
 // Readings of the argument at more bits within one round.
 constexpr int max_refinements = 8;
 
@@ -447,7 +451,8 @@ mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decim
     arb_balls& balls = thread_balls();
     mpfr_prec_t bits = target;
     for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
-        const mpfr_prec_t needed = bits + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
+        mpfr_ptr distance = work.variables.at(distance_slot, distance_bits);
+        const mpfr_prec_t needed = bits + argument_slack_bits + row.known_amplification(argument, distance);
         if (inexact != 0 && needed > argument_bits) {
             argument_bits = needed;
             argument = work.variables.at(argument_slot, argument_bits);
@@ -513,7 +518,8 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     int inexact = read_decimal(argument, value);
     if (mpfr_get_exp(argument) >= row.declined_exponent) return mpfr_result::declined;
     if (inexact != 0) {
-        argument_bits = target + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
+        mpfr_ptr distance = work.variables.at(distance_slot, distance_bits);
+        argument_bits = target + argument_slack_bits + row.known_amplification(argument, distance);
         argument = work.variables.at(argument_slot, argument_bits);
         inexact = read_decimal(argument, value);
     }
@@ -524,7 +530,7 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
 
     // A Ziv loop: the result at `bits` with a bound on its error, rounded
     // once the whole interval rounds alike, else again at more bits.
-    mpfr_ptr distance = work.variables.at(distance_slot, 64);
+    mpfr_ptr distance = work.variables.at(distance_slot, distance_bits);
     for (mpfr_prec_t bits = target;; bits = raised(bits)) {
         mpfr_ptr result = work.variables.at(result_slot, bits);
         for (int refinement = 0;; ++refinement) {
