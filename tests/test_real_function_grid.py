@@ -43,12 +43,15 @@ def hard_arguments(name, precision):
     third = max(precision // 3, 2)
     pi = lambda: mpmath.pi  # noqa: E731
     # 1 - 10^-(P-1) (a result of half the digits' size for acos), -1 + 10^-third, 1/sqrt(2)
-    # where the quotient of the parts turns over, and angles of 10^-(P/20) where the
-    # short angle's correction hands small ones back to the quotient.
+    # where the quotient of the parts turns over, and where the short angle's correction
+    # hands small quotients back to the quotient's arc tangent: x near 10^-(P/20), 1 - |x|
+    # near 10^-(P/10).
     small = "%d" % max(precision // 20, 1)
+    nines = "9" * max(precision // 10, 1)
     half_root = lambda: 1 / mpmath.sqrt(2)  # noqa: E731
     arcs = ["0." + "9" * (precision - 1), "-0." + "9" * third, near(half_root, precision, third),
-            near(half_root, precision, precision + 5), "1e-" + small, "-3.3e-" + small]
+            near(half_root, precision, precision + 5), "1e-" + small, "-3.3e-" + small,
+            "0." + nines, "-0." + nines + "9"]
     cases = {
         "sin": ["1e-30", "3.14159265358979323846", "1e15", "-1234.5", near(pi, precision, third)],
         "cos": ["1e-30", "1.5707963267948966", "-1e15", "355", near(lambda: mpmath.pi / 2, precision, third)],

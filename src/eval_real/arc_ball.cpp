@@ -37,9 +37,10 @@ constexpr slong correction_bits = 3400;
 constexpr slong short_angle_fraction = 7;
 constexpr slong short_angle_extra_bits = 10;
 
-// Angles below 2^-(precision / 20) go to the quotient's arc tangent, whose
-// series Arb takes at once for such arguments (as its own Newton step does).
-constexpr slong small_angle_fraction = 20;
+// Quotients below 2^-(precision / 20), near 0 and near +-1, stay with the
+// quotient's arc tangent, whose series Arb takes at once for such arguments
+// (as its own Newton step does).
+constexpr slong small_quotient_fraction = 20;
 
 // The series asin u = sum a_k u^(2k+1), a_k = (2k)! / (4^k (k!)^2 (2k+1)):
 // each a_k at most 1, so the tail from k = n on is below |u|^(2n+1) / (1 - |u|).
@@ -125,10 +126,13 @@ bool small_arc_sine(arb_srcptr u, slong exponent_bound, slong goal_exponent, con
 
 // The angle of (p, q) as angle_by_quotient, from a short angle t: sin t and
 // cos t at the working precision, then t + asin(p cos t - q sin t). False
-// where t is not within 1/4 of the angle, or the angle is small, and
+// where the quotient is small or t is not within 1/4 of the angle, and
 // `angle` is then unspecified.
 bool angle_by_correction(arb_ptr angle, arb_srcptr p, arb_srcptr q, slong bits, slong working_bits,
                          arc_balls& work) {
+    // The smaller part, of the quotient's size: the larger is at least 1/sqrt(2).
+    arb_srcptr smaller = arf_cmpabs(arb_midref(p), arb_midref(q)) <= 0 ? p : q;
+    if (arf_abs_bound_lt_2exp_si(arb_midref(smaller)) < -(working_bits / small_quotient_fraction)) return false;
     const slong short_bits = working_bits / short_angle_fraction + short_angle_extra_bits;
     arb_ptr t = work.short_angle;
     angle_by_quotient(t, p, q, short_bits, work);
@@ -136,7 +140,6 @@ bool angle_by_correction(arb_ptr angle, arb_srcptr p, arb_srcptr q, slong bits, 
     // |angle - t| < 1/4 < pi/2 for every angle in the ball: asin(sin(angle - t)) = angle - t.
     if (!arb_is_finite(t) || arf_is_zero(arb_midref(t)) || mag_cmp_2exp_si(arb_radref(t), -2) >= 0) return false;
     const slong angle_exponent = arf_abs_bound_lt_2exp_si(arb_midref(t));
-    if (angle_exponent < -(working_bits / small_angle_fraction)) return false;
     mag_zero(arb_radref(t));
 
     // Arb's sine of a small t is within 2^-bits of it, not of its size.

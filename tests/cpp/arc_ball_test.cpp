@@ -2,8 +2,8 @@
 // value and are as narrow as Arb's own, on both sides of the precision where
 // the short angle's correction takes over: random arguments, exact and as the
 // ball of a rounding, and the hard ones near 0, near +-1 (where Arb's own arc
-// cosine cancels), near 1/sqrt(2) where the quotient turns over, and at the
-// small angles that go back to the quotient.
+// cosine cancels), near 1/sqrt(2) where the quotient turns over, and where
+// small quotients, near 0 and near +-1, go back to the quotient's arc tangent.
 #include <random>
 #include <string>
 #include <vector>
@@ -40,13 +40,16 @@ const slong precisions[] = {78, 3346, 3399, 3400, 3426, 13632, 27237};
 // The texts of the arguments at `bits`: Arb reads each to nearest at the bits
 // of the argument's reading, as the evaluator does.
 std::vector<std::string> argument_texts(slong bits, std::mt19937_64& random) {
-    const std::string switch_digits = std::to_string(bits / 66);  // the small angles' switch, 2^-(bits/20)
+    // Where the quotient is 2^-(bits/20): x of that size, or 1 - |x| of its square.
+    const std::string switch_digits = std::to_string(bits / 66);
+    const std::string switch_nines(static_cast<std::size_t>(bits / 33), '9');
     std::vector<std::string> texts = {
         "0.7", "-0.7", "0.5", "-0.5", "1e-30", "-3e-7", "0.9999999999", "-0.9999999999",
         "0.70710678118654752440084436210484903928483593768847403658833986899536623923105351942519",
         "-0.70710678118654752440084436210484903928483593768847403658833986899536623923105351942519",
         "0.707106781", "0.707106782", "1e-" + switch_digits, "4e-" + switch_digits, "-2.5e-" + switch_digits,
         "1e-" + std::to_string(bits / 100 + 1), "1e-" + std::to_string(bits / 40 + 1),
+        "0." + switch_nines, "-0." + switch_nines, "0." + switch_nines + "9", "-0." + switch_nines.substr(1) + "8",
         "1e-1233", "0.99999999999999999999999999999999999999999", "-0.999999999999999999999999999999999",
         "0." + std::string(static_cast<std::size_t>(bits / 7), '9'),
         "-0." + std::string(static_cast<std::size_t>(bits / 7), '9'),
