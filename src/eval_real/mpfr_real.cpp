@@ -443,16 +443,16 @@ mpfr_result outcome_of_ball(decimal_write written, bool negative) {
 
 // f(x) by Arb for a few rounds of rising precision: the argument as a ball
 // around its reading (`argument`, inexact where not zero, read again at more
-// bits for each round), the result written where its ball rounds one way;
-// declined otherwise, the argument's reading left for the MPFR loop.
+// bits for each round, `amplification` bits beyond them), the result written
+// where its ball rounds one way; declined otherwise, the argument's reading
+// left for the MPFR loop.
 mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decimal_operand& value,
-                         mpfr_prec_t target, mpfr_ptr& argument, mpfr_prec_t& argument_bits, int& inexact,
-                         workspace& work) {
+                         mpfr_prec_t target, mpfr_exp_t amplification, mpfr_ptr& argument,
+                         mpfr_prec_t& argument_bits, int& inexact, workspace& work) {
     arb_balls& balls = thread_balls();
     mpfr_prec_t bits = target;
     for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
-        mpfr_ptr distance = work.variables.at(distance_slot, distance_bits);
-        const mpfr_prec_t needed = bits + argument_slack_bits + row.known_amplification(argument, distance);
+        const mpfr_prec_t needed = bits + argument_slack_bits + amplification;
         if (inexact != 0 && needed > argument_bits) {
             argument_bits = needed;
             argument = work.variables.at(argument_slot, argument_bits);
@@ -517,14 +517,16 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     mpfr_ptr argument = work.variables.at(argument_slot, argument_bits);
     int inexact = read_decimal(argument, value);
     if (mpfr_get_exp(argument) >= row.declined_exponent) return mpfr_result::declined;
+    mpfr_exp_t known_amplification = 0;
     if (inexact != 0) {
-        mpfr_ptr distance = work.variables.at(distance_slot, distance_bits);
-        argument_bits = target + argument_slack_bits + row.known_amplification(argument, distance);
+        known_amplification = row.known_amplification(argument, work.variables.at(distance_slot, distance_bits));
+        argument_bits = target + argument_slack_bits + known_amplification;
         argument = work.variables.at(argument_slot, argument_bits);
         inexact = read_decimal(argument, value);
     }
     if (arb_serves(row, argument)) {
-        const mpfr_result by_arb = arb_evaluate(row, x, value, target, argument, argument_bits, inexact, work);
+        const mpfr_result by_arb =
+            arb_evaluate(row, x, value, target, known_amplification, argument, argument_bits, inexact, work);
         if (by_arb != mpfr_result::declined) return by_arb;
     }
 
