@@ -42,12 +42,22 @@ def hard_arguments(name, precision):
     """Arguments where the result needs many bits or the argument's rounding costs many."""
     third = max(precision // 3, 2)
     pi = lambda: mpmath.pi  # noqa: E731
+    # 1 - 10^-(P-1) (a result of half the digits' size for acos), -1 + 10^-third, 1/sqrt(2)
+    # where the quotient of the parts turns over, and where the short angle's correction
+    # hands small quotients back to the quotient's arc tangent: x near 10^-(P/20), 1 - |x|
+    # near 10^-(P/10).
+    small = "%d" % max(precision // 20, 1)
+    nines = "9" * max(precision // 10, 1)
+    half_root = lambda: 1 / mpmath.sqrt(2)  # noqa: E731
+    arcs = ["0." + "9" * (precision - 1), "-0." + "9" * third, near(half_root, precision, third),
+            near(half_root, precision, precision + 5), "1e-" + small, "-3.3e-" + small,
+            "0." + nines, "-0." + nines + "9"]
     cases = {
         "sin": ["1e-30", "3.14159265358979323846", "1e15", "-1234.5", near(pi, precision, third)],
         "cos": ["1e-30", "1.5707963267948966", "-1e15", "355", near(lambda: mpmath.pi / 2, precision, third)],
         "tan": ["1e-30", "1.5707963267948966", "-1e12", "0.5", near(lambda: mpmath.pi / 2, precision, third)],
-        "asin": ["1e-30", "0." + "9" * third, "-0.5", "0.000123", "-0." + "9" * (precision - 1)],
-        "acos": ["1e-30", "0." + "9" * third, "-0.5", "0.000123", "-0." + "9" * (precision - 1)],
+        "asin": ["1e-30", "0." + "9" * third, "-0.5", "0.000123", "-0." + "9" * (precision - 1)] + arcs,
+        "acos": ["1e-30", "0." + "9" * third, "-0.5", "0.000123", "-0." + "9" * (precision - 1)] + arcs,
         "atan": ["1e-30", "1e30", "-1", "0.999", "123456789.123"],
         "log": ["1." + "0" * third + "1", "0." + "9" * third, "1e-300", "1e300", "2"],
         "exp": ["1e-30", "-700.5", "230.25850929940457", "0.693147180559945309417", "-1e-3"],

@@ -6,6 +6,28 @@
 
 namespace ostrel {
 
+arc_balls::arc_balls() {
+    arb_init(other_part);
+    arb_init(quotient);
+    arb_init(short_angle);
+    arb_init(sine);
+    arb_init(cosine);
+    arb_init(difference);
+    arb_init(sum);
+    arb_init(coefficient);
+}
+
+arc_balls::~arc_balls() {
+    arb_clear(other_part);
+    arb_clear(quotient);
+    arb_clear(short_angle);
+    arb_clear(sine);
+    arb_clear(cosine);
+    arb_clear(difference);
+    arb_clear(sum);
+    arb_clear(coefficient);
+}
+
 arb_balls::arb_balls() {
     arb_init(argument);
     arb_init(exponent);

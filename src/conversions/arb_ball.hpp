@@ -20,14 +20,31 @@ inline bool is_in_arb_window(mpfr_srcptr v) {
     return mpfr_get_exp(v) <= arb_largest_exponent && mpfr_get_exp(v) >= arb_smallest_exponent;
 }
 
+// The working balls of the real arc sine and cosine (eval_real/arc_ball.cpp).
+struct arc_balls {
+    arb_t other_part;   // sqrt(1 - x^2): the cosine of the arc sine, the sine of the arc cosine
+    arb_t quotient;     // of the two parts; later the square of `difference`
+    arb_t short_angle;  // the angle to a few bits
+    arb_t sine;         // of the short angle
+    arb_t cosine;
+    arb_t difference;   // the sine of the angle less the short one
+    arb_t sum;          // of the series of the arc sine of `difference`
+    arb_t coefficient;
+    arc_balls();
+    ~arc_balls();
+    arc_balls(const arc_balls&) = delete;
+    arc_balls& operator=(const arc_balls&) = delete;
+};
+
 // The balls of one thread's evaluations: real arguments, exponents and
-// results (a pair's second value too), complex ones, and the ends of a
-// complex part's ball (complex_ball.cpp).
+// results (a pair's second value too), the arc functions' work, complex
+// ones, and the ends of a complex part's ball (complex_ball.cpp).
 struct arb_balls {
     arb_t argument;
     arb_t exponent;
     arb_t result;
     arb_t second_result;
+    arc_balls arc;
     acb_t complex_argument;
     acb_t complex_exponent;
     acb_t complex_result;

@@ -42,9 +42,9 @@ using mpc_kernel = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
 // Arb's ball of f(x) at a precision: the ball holds the exact value.
 using arb_kernel = void (*)(arb_ptr y, arb_srcptr x, slong bits);
 using amplification_bound = mpfr_exp_t (*)(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance);
-// The same bound as far as the argument's binary exponent alone tells it
-// before any work: the precision that the argument gets from the start.
-using known_amplification_bound = mpfr_exp_t (*)(mpfr_exp_t argument_exponent);
+// The same bound as far as the argument alone tells it before any work: the
+// precision that the argument gets from the start.
+using known_amplification_bound = mpfr_exp_t (*)(mpfr_srcptr x, mpfr_ptr distance);
 
 // The number library's value of a circular function or its inverse at an
 // argument that MPFR leaves to it (eval_real/circular_special_values.hpp).
@@ -71,7 +71,8 @@ struct function_row {
     elementary_function function;
     const char* name;
     mpfr_kernel mpfr_entry;
-    // Arb's ball, tried first (it is the faster at every precision);
+    // Arb's ball, tried first (it is the faster at every precision): Arb's
+    // own function or one from Arb's parts (function_kernels.hpp);
     // nullptr: MPFR alone.
     arb_kernel arb_entry;
     amplification_bound amplification;
@@ -123,8 +124,12 @@ namespace amplification {
 // The binary exponent of 1 - |x|, for the arc sine and cosine near +-1; a
 // distance that the argument's rounding has wiped out asks for twice its bits.
 inline mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
-    mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
-    if (mpfr_sgn(x) < 0) mpfr_ui_sub(distance, 2, distance, MPFR_RNDN);  // 1 - |x| = 2 - (1 - x)
+    // 1 - |x| in one rounding: 2 - (1 - x) would round 1 - x to 2 first near -1.
+    if (mpfr_sgn(x) < 0) {
+        mpfr_add_ui(distance, x, 1, MPFR_RNDN);
+    } else {
+        mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
+    }
     if (!mpfr_regular_p(distance)) return -static_cast<mpfr_exp_t>(2 * mpfr_get_prec(x));
     return mpfr_get_exp(distance);
 }
@@ -138,17 +143,22 @@ inline mpfr_exp_t argument_over_result(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr) {
 inline mpfr_exp_t tangent(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr) {  // |x| (1/|t| + |t|)
     return mpfr_get_exp(x) + std::max<mpfr_exp_t>(1 - mpfr_get_exp(y), mpfr_get_exp(y));
 }
-inline mpfr_exp_t arc_sine(mpfr_srcptr x, mpfr_srcptr, mpfr_ptr distance) {  // <= 1 / sqrt(1 - |x|)
+inline mpfr_exp_t arc_sine_known(mpfr_srcptr x, mpfr_ptr distance) {  // <= 1 / sqrt(1 - |x|)
     return (1 - distance_to_one_exponent(x, distance) + 1) / 2;
 }
+inline mpfr_exp_t arc_sine(mpfr_srcptr x, mpfr_srcptr, mpfr_ptr distance) { return arc_sine_known(x, distance); }
 inline mpfr_exp_t arc_cosine(mpfr_srcptr x, mpfr_srcptr y, mpfr_ptr distance) {  // and 1 / acos(x)
-    return arc_sine(x, y, distance) + std::max<mpfr_exp_t>(1 - mpfr_get_exp(y), 0);
+    return arc_sine_known(x, distance) + std::max<mpfr_exp_t>(1 - mpfr_get_exp(y), 0);
+}
+// Before the result: near 1, acos x >= sqrt(1 - x) bounds 1 / acos(x) by the
+// arc sine's bound again; for x <= 0, acos x >= pi/2.
+inline mpfr_exp_t arc_cosine_known(mpfr_srcptr x, mpfr_ptr distance) {
+    const mpfr_exp_t arc_sine_bound = arc_sine_known(x, distance);
+    return mpfr_sgn(x) > 0 ? 2 * arc_sine_bound : arc_sine_bound;
 }
 
-inline mpfr_exp_t none_known(mpfr_exp_t) { return 0; }
-inline mpfr_exp_t argument_known(mpfr_exp_t argument_exponent) {
-    return std::max<mpfr_exp_t>(argument_exponent, 0) + 1;
-}
+inline mpfr_exp_t none_known(mpfr_srcptr, mpfr_ptr) { return 0; }
+inline mpfr_exp_t argument_known(mpfr_srcptr x, mpfr_ptr) { return std::max<mpfr_exp_t>(mpfr_get_exp(x), 0) + 1; }
 
 }  // namespace amplification
 
@@ -173,8 +183,8 @@ inline constexpr function_row table[] = {
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, ordinary, ordinary},
              acb_sin, complex_sine,    circular_bounds,    z::as_given),
-    make_row(f::asin, "asin", mpfr_asin, arb_asin,
-             a::arc_sine,             a::none_known,
+    make_row(f::asin, "asin", mpfr_asin, arc_sine_ball,
+             a::arc_sine,             a::arc_sine_known,
              any_order,           any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::argument, v::not_a_number, ordinary},
              acb_asin, complex_arcsine, unbounded_bounds,   z::arcsine),
@@ -183,8 +193,8 @@ inline constexpr function_row table[] = {
              max_reduction_order, any_exponent,              false, false,
              {v::not_a_number, v::not_a_number, v::one, ordinary, ordinary},
              acb_cos, complex_cosine,  circular_bounds,    z::as_given),
-    make_row(f::acos, "acos", mpfr_acos, arb_acos,
-             a::arc_cosine,           a::none_known,
+    make_row(f::acos, "acos", mpfr_acos, arc_cosine_ball,
+             a::arc_cosine,           a::arc_cosine_known,
              any_order,           any_exponent,              true,  false,
              {v::not_a_number, v::not_a_number, v::half_pi, v::not_a_number, v::pi_or_zero},
              acb_acos, complex_arccosine, unbounded_bounds, z::arcsine),

@@ -31,6 +31,10 @@ constexpr mpfr_prec_t guard_bits = 24;
 // start, so that the common arguments need no second reading.
 constexpr mpfr_prec_t argument_slack_bits = 16;
 
+// The bits of the variable in which the amplification bounds work: they
+// need the exponent of a distance alone.
+constexpr mpfr_prec_t distance_bits = 64;
+
 // Readings of the argument at more bits within one round.
 constexpr int max_refinements = 8;
 
@@ -469,14 +473,15 @@ mpfr_result outcome_of_ball(decimal_write written, bool negative) {
 
 // f(x) by Arb for a few rounds of rising precision: the argument as a ball
 // around its reading (`argument`, inexact where not zero, read again at more
-// bits for each round), the result written where its ball rounds one way;
-// declined otherwise, the argument's reading left for the MPFR loop.
+// bits for each round, `amplification` bits beyond them), the result written
+// where its ball rounds one way; declined otherwise, the argument's reading
+// left for the MPFR loop.
 mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decimal_operand& value,
-                         mpfr_prec_t target, mpfr_ptr& argument, mpfr_prec_t& argument_bits, int& inexact,
-                         workspace& work, arb_balls& balls) {
+                         mpfr_prec_t target, mpfr_exp_t amplification, mpfr_ptr& argument,
+                         mpfr_prec_t& argument_bits, int& inexact, workspace& work, arb_balls& balls) {
     mpfr_prec_t bits = target;
     for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
-        const mpfr_prec_t needed = bits + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
+        const mpfr_prec_t needed = bits + argument_slack_bits + amplification;
         if (inexact != 0 && needed > argument_bits) {
             argument_bits = needed;
             argument = work.variables.argument.at(argument_bits);
@@ -541,19 +546,22 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     mpfr_ptr argument = work.variables.argument.at(argument_bits);
     int inexact = read_decimal(argument, value);
     if (mpfr_get_exp(argument) >= row.declined_exponent) return mpfr_result::declined;
+    mpfr_exp_t known_amplification = 0;
     if (inexact != 0) {
-        argument_bits = target + argument_slack_bits + row.known_amplification(mpfr_get_exp(argument));
+        known_amplification = row.known_amplification(argument, work.variables.distance.at(distance_bits));
+        argument_bits = target + argument_slack_bits + known_amplification;
         argument = work.variables.argument.at(argument_bits);
         inexact = read_decimal(argument, value);
     }
     if (arb_serves(row, argument)) {
-        const mpfr_result by_arb = arb_evaluate(row, x, value, target, argument, argument_bits, inexact, work, scratch.balls);
+        const mpfr_result by_arb = arb_evaluate(row, x, value, target, known_amplification, argument, argument_bits,
+                                                inexact, work, scratch.balls);
         if (by_arb != mpfr_result::declined) return by_arb;
     }
 
     // A Ziv loop: the result at `bits` with a bound on its error, rounded
     // once the whole interval rounds alike, else again at more bits.
-    mpfr_ptr distance = work.variables.distance.at(64);
+    mpfr_ptr distance = work.variables.distance.at(distance_bits);
     for (mpfr_prec_t bits = target;; bits = raised(bits)) {
         mpfr_ptr result = work.variables.result.at(bits);
         for (int refinement = 0;; ++refinement) {

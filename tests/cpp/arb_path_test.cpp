@@ -69,6 +69,14 @@ std::vector<std::string> arguments(elementary_function f, unsigned digits, std::
                                       "0." + nines, "1." + zeros + "1", "0.5", "1e-1233",
                                       "1.8e19", "-7.25", "2", "1e-1300"};
     const bool arc = f == elementary_function::asin || f == elementary_function::acos;
+    if (arc) {  // near -1, 1/sqrt(2) where the parts' quotient turns over, where small quotients switch
+        texts.insert(texts.end(), {"-0." + nines, "-0." + std::string(digits / 3, '9'), "0." + std::string(digits / 2, '9'),
+                                   "0." + std::string(digits / 10 + 1, '9'), "-0." + std::string(digits / 10 + 1, '9'),
+                                   "0.707106781186547524400844362104849039284835937688474036588339868995366239231",
+                                   "-0.7071067811865475244008443621048490392848359376884740365883398689953662392",
+                                   "1e-" + std::to_string(std::max(digits / 20, 1u)),
+                                   "-4.4e-" + std::to_string(std::max(digits / 20, 1u))});
+    }
     for (int k = 0; k < 6; ++k) {
         const int order = arc ? -1 - static_cast<int>(random() % 3) : static_cast<int>(random() % 7) - 3;
         texts.push_back(random_text(random, digits, order, random() % 2 == 0));
