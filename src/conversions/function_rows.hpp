@@ -123,6 +123,9 @@ namespace amplification {
 
 // The binary exponent of 1 - |x|, for the arc sine and cosine near +-1; a
 // distance that the argument's rounding has wiped out asks for twice its bits.
+// It is at most 1: 1 - |x| lies in [0, 1] inside the domain, and beyond it
+// (|x| > 1, a NaN) the argument costs nothing; a larger exponent would lower
+// the argument's bits below the result's, and below MPFR's least precision.
 inline mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
     // 1 - |x| in one rounding: 2 - (1 - x) would round 1 - x to 2 first near -1.
     if (mpfr_sgn(x) < 0) {
@@ -131,7 +134,7 @@ inline mpfr_exp_t distance_to_one_exponent(mpfr_srcptr x, mpfr_ptr distance) {
         mpfr_ui_sub(distance, 1, x, MPFR_RNDN);
     }
     if (!mpfr_regular_p(distance)) return -static_cast<mpfr_exp_t>(2 * mpfr_get_prec(x));
-    return mpfr_get_exp(distance);
+    return std::min<mpfr_exp_t>(mpfr_get_exp(distance), 1);
 }
 
 inline mpfr_exp_t none(mpfr_srcptr, mpfr_srcptr, mpfr_ptr) { return 0; }

@@ -3,11 +3,29 @@
 // the parts of the one scratch object (mp_scratch.hpp), which owns them all.
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
 #include <gmp.h>
 #include <mpc.h>
 #include <mpfr.h>
 
 namespace ostrel {
+
+// The most bits a working variable takes: four times what the largest
+// argument of the bounded functions (2^8388608 for the complex ones, 10^4000000
+// for the real circular functions) costs in their reduction. A computed
+// precision outside [MPFR_PREC_MIN, max_working_bits] is a fault of the bound
+// that computed it; it becomes a ValueError here instead of MPFR's abort.
+inline constexpr mpfr_prec_t max_working_bits = mpfr_prec_t{1} << 26;
+
+inline mpfr_prec_t checked_bits(mpfr_prec_t bits) {
+    if (bits < MPFR_PREC_MIN || bits > max_working_bits) {
+        throw std::length_error("A working precision of " + std::to_string(bits) +
+                                " bits lies outside the number library's range");
+    }
+    return bits;
+}
 
 // How each kind of variable is made, cleared and given a precision.
 struct mpfr_kind {
@@ -15,14 +33,14 @@ struct mpfr_kind {
     using pointer = mpfr_ptr;
     static void init(pointer v) { mpfr_init2(v, MPFR_PREC_MIN); }
     static void clear(pointer v) { mpfr_clear(v); }
-    static void set_precision(pointer v, mpfr_prec_t bits) { mpfr_set_prec(v, bits); }
+    static void set_precision(pointer v, mpfr_prec_t bits) { mpfr_set_prec(v, checked_bits(bits)); }
 };
 struct mpc_kind {
     using variable = mpc_t;
     using pointer = mpc_ptr;
     static void init(pointer v) { mpc_init2(v, MPFR_PREC_MIN); }
     static void clear(pointer v) { mpc_clear(v); }
-    static void set_precision(pointer v, mpfr_prec_t bits) { mpc_set_prec(v, bits); }  // both parts
+    static void set_precision(pointer v, mpfr_prec_t bits) { mpc_set_prec(v, checked_bits(bits)); }  // both parts
 };
 struct mpz_kind {
     using variable = mpz_t;
