@@ -11,7 +11,7 @@ from fractions import Fraction
 import mpmath
 import pytest
 
-from conftest import LAST_DIGIT_GUARD, assert_within_last_digit, limbs, nearest_on_grid, oracle, run_isolated
+from conftest import LAST_DIGIT_GUARD, PRECISIONS, assert_within_last_digit, limbs, nearest_on_grid, oracle, run_isolated
 from ostrel import Ostrel
 
 PRECISIONS = (16, 64, 1024, 8192)
@@ -309,3 +309,32 @@ def test_reduction_bound(function, value):
     with pytest.raises(ValueError) as failure:
         Ostrel("sin(x)", 64).get_derivative("x", {"x": value})
     assert str(failure.value) == REDUCTION_BOUND.format("cos")
+
+
+def test_arcs_beyond_one_are_nan_at_every_magnitude():
+    # The arguments' precision once came from 1 - |x|, which beyond 1 grows
+    # with log2 |x| and brought MPFR's precision below its least: an abort.
+    source = """
+        from ostrel import Ostrel
+        for precision in PRECISIONS:
+            for function in ("asin", "acos"):
+                f = Ostrel(function + "(x)", precision)
+                for k in (1, 68, 105, 137, 201, 412, 585, 1510, 2121, 11765, 16457, 67108863):
+                    for sign in ("", "-"):
+                        value = sign + "1e{}".format(k)
+                        assert f.get({"x": value}) == "nan", (function, value, precision)
+        print("done")
+    """.replace("PRECISIONS", repr(PRECISIONS))
+    assert run_isolated(source, timeout=120).strip() == "done"
+
+
+@pytest.mark.parametrize("call", [
+    lambda: Ostrel("asin(x)", 16).get({"x": "1e105"}),
+    lambda: Ostrel("acos(x)", 16).get({"x": "1e68"}),
+    lambda: Ostrel("acos(x)", 16).get_from_float({"x": 1e300}),
+    lambda: Ostrel("asin(x)*y", 16).get_derivative("y", {"x": "1e200", "y": "1"}),
+    lambda: Ostrel("asin(1e105)+acos(-1e300)", 64).get(),
+    lambda: Ostrel("acos(x)", 8192).get_derivative("x", {"x": "1e11765"}),
+])
+def test_arcs_beyond_one_through_every_entry(call):
+    assert call() == "nan"
