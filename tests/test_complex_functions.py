@@ -323,3 +323,19 @@ def test_infinite_parts_take_the_signs_of_the_sine_and_cosine(x, precision):
     for expression, (real, imag) in expected.items():
         result = Ostrel(expression, precision).get({"x": str(x), "y": "inf"})
         assert result == "%s+i*(%s)" % (real, imag), expression
+
+
+@pytest.mark.parametrize("x", HUGE_PARTS)
+def test_infinite_parts_beside_a_huge_part_take_the_signs_of_the_sine_and_cosine(x):
+    """The same with a part just below the bound, which Arb's pi reduces."""
+    with mpmath.workprec(part_bits(16)):
+        v = +mpmath.mpf(x)
+    with oracle(16, LAST_DIGIT_GUARD):
+        sine, cosine = mpmath.sin(v), mpmath.cos(v)
+
+    def infinity(sign):
+        return "inf" if sign > 0 else "-inf"
+
+    assert Ostrel("sin(x+sqrt(0*i-y))", 16).get({"x": x, "y": "inf"}) == "%s+i*(%s)" % (
+        infinity(sine), infinity(cosine))
+    assert Ostrel("exp(x*i+y)", 16).get({"x": x, "y": "inf"}) == "%s+i*(%s)" % (infinity(cosine), infinity(sine))

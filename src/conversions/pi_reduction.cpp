@@ -10,6 +10,12 @@ namespace {
 // difference.
 constexpr slong reduction_guard_bits = 16;
 
+// The largest exponent reduced: beyond the bounds of every caller (real
+// arguments below 10^2000000, complex parts below 2^4194304), so that no
+// argument sets pi's precision; beyond it the ball is indeterminate and
+// rounds nowhere.
+constexpr slong max_reduced_magnitude = slong{1} << 24;
+
 // Pi is asked for at a precision rounded up by at most 1/16, so that the
 // next, slightly larger argument or the next round of rising precision finds
 // it in Arb's cache instead of computing it again.
@@ -36,6 +42,10 @@ reduction_balls::~reduction_balls() {
 void reduce_by_two_pi(arb_ptr reduced, arb_srcptr x, slong bits, reduction_balls& balls) {
     // 2^(magnitude - 1) <= |x| < 2^magnitude
     const slong magnitude = std::max<slong>(arf_abs_bound_lt_2exp_si(arb_midref(x)), 0);
+    if (magnitude > max_reduced_magnitude) {
+        arb_indeterminate(reduced);
+        return;
+    }
     const slong pi_bits = cached_pi_bits(magnitude + bits + reduction_guard_bits);
     arb_const_pi(balls.two_pi, pi_bits);
     arb_mul_2exp_si(balls.two_pi, balls.two_pi, 1);

@@ -23,7 +23,8 @@ struct reduction_balls {
 // reduced = x - 2 pi k for the integer k nearest x / (2 pi): a ball that
 // holds the exact difference for every point of x, with a radius of x's own
 // and 2^-bits more, |reduced| below 4. x is finite; its exponent is bounded
-// by the caller (the functions' bounds), since pi takes as many bits.
+// by the caller (the functions' bounds), since pi takes as many bits, and
+// beyond 2^24 the ball is indeterminate.
 void reduce_by_two_pi(arb_ptr reduced, arb_srcptr x, slong bits, reduction_balls& balls);
 
 }  // namespace ostrel
