@@ -7,14 +7,14 @@ caches of pi (Arb's, which the reduction of a huge argument fills, and
 MPFR's) start empty, as for a new user. Every call is to answer within about
 a second: the powers beyond the range, those that round to 1 (a tiny
 exponent) and those with an infinite or NaN exponent at once, exp beyond the
-range at once, sin, cos and tan up to their bounds (real 1e1000000, complex
+range at once, sin, cos and tan up to their bounds (real 1e1500000, complex
 2^4194304) in about a second, and beyond them with ValueError at once. A case
 with precisions of its own runs at those alone.
 
-Beside the calls of sin, cos and tan of a huge real argument, "flint" is
-python-flint's ball (Arb, with its own reduction by pi) of the same value in
-a fresh interpreter, at the bits that the argument's exponent and 20 digits
-take, where python-flint is installed: "ratio" is ostrel's time over it.
+Beside the calls of sin, cos and tan of a huge real argument, "mpmath" is
+mpmath's value of the same function at the same exact argument, at 20
+digits, in a fresh interpreter (its own reduction, with its own pi; gmpy2
+speeds it where installed): "ratio" is ostrel's time over it.
 """
 import argparse
 import subprocess
@@ -25,16 +25,20 @@ BOUND_SECONDS = 1.5
 
 CASES = [
     ("sin(x)", {"x": "1e300000"}, None),
-    ("sin(x)", {"x": "1e999999"}, None),
-    ("tan(x)", {"x": "9.99e999999"}, None),
-    ("cos(x)", {"x": "9.87654321e999999"}, None),
     ("sin(x)", {"x": "1e1000000"}, None),
+    ("sin(x)", {"x": "1e1300000"}, None),
+    ("tan(x)", {"x": "1e1300000"}, None),
+    ("sin(x)", {"x": "9.87654321e1499999"}, None),
+    ("tan(x)", {"x": "9.99e1499999"}, None),
+    ("cos(x)", {"x": "-9.99e1499999"}, None),
+    ("sin(x)", {"x": "1e1500000"}, None),
     ("sin(x)", {"x": "9.99999999e67108864"}, None),
     ("sin(x+0*i)", {"x": "1e1000000"}, [16, 1024]),
     ("cos(x+0*i)", {"x": "1e1262000"}, [16, 1024]),
     ("exp(i*x)", {"x": "1e1262000"}, [16, 1024]),
     ("sin(x+0.5*i)", {"x": "1e1262000"}, [16, 1024]),
     ("tan(x+0*i)", {"x": "1e1262000"}, [16]),
+    ("sin(x+sqrt(0*i-y))", {"x": "1e1262000", "y": "inf"}, [16]),
     ("sin(x+0*i)", {"x": "1e2525000"}, [16]),
     ("(x+y*i)^n", {"x": "-1", "y": "1e-19000", "n": "-2147483648"}, [32]),
     ("(x+y*i)^n", {"x": "-1", "y": "1e-19000", "n": "4294967295"}, [32]),
@@ -65,33 +69,38 @@ except ValueError:
 print("%.3f %s" % (time.perf_counter() - start, result))
 """
 
-# The same function by python-flint: its ball of f(x) at the bits that x's
-# exponent and 20 digits take.
+# The same function by mpmath at 20 digits, of the exact argument
+# mantissa * 10^exponent (made before the clock starts).
 PEER_PROGRAM = """
 import sys, time
-import flint
-function, text = sys.argv[1], sys.argv[2]
-mantissa, exponent = text.split("e")
-flint.ctx.prec = int(int(exponent) * 3.33) + 128
+import mpmath
+function, mantissa, exponent = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+value = mantissa * 10 ** exponent
+with mpmath.workprec(value.bit_length()):
+    x = mpmath.mpf(value)
+mpmath.mp.dps = 20
 start = time.perf_counter()
-x = flint.arb(mantissa) * flint.arb(10) ** int(exponent)
-value = getattr(x, function)()
-print("%.3f %s" % (time.perf_counter() - start, value.str(12, radius=False)))
+result = getattr(mpmath, function)(x)
+print("%.3f %s" % (time.perf_counter() - start, mpmath.nstr(result, 12)))
 """
 
 
-def has_flint():
-    return subprocess.run([sys.executable, "-c", "import flint"], capture_output=True).returncode == 0
+def exact_parts(text):
+    """A decimal text as an integer mantissa and a power of ten."""
+    mantissa, exponent = text.split("e")
+    whole, _, fraction = mantissa.partition(".")
+    return int(whole + fraction), int(exponent) - len(fraction)
 
 
 def peer_call(expression, values):
-    """python-flint's time of a real sin, cos or tan of a huge x, or None."""
+    """mpmath's time of a real sin, cos or tan of a huge x, or None."""
     function = expression.split("(")[0]
     if function not in ("sin", "cos", "tan") or expression != function + "(x)" or "e" not in values["x"]:
         return None
-    if int(values["x"].split("e")[1]) > 10 ** 7:
+    mantissa, exponent = exact_parts(values["x"])
+    if exponent > 10 ** 7:
         return None
-    output = subprocess.run([sys.executable, "-c", PEER_PROGRAM, function, values["x"]],
+    output = subprocess.run([sys.executable, "-c", PEER_PROGRAM, function, str(mantissa), str(exponent)],
                             capture_output=True, text=True, check=True).stdout.split(None, 1)
     return float(output[0])
 
@@ -108,14 +117,13 @@ def main():
     parser.add_argument("--precisions", type=int, nargs="+", default=PRECISIONS)
     parser.add_argument("--markdown", action="store_true", help="print a Markdown table")
     options = parser.parse_args()
-    peers = has_flint()
     row = "| %s | %s | %s | %s | %s | %s | %s |" if options.markdown else "%-12s %-42s %6s %9s %9s %7s  %s"
-    print(row % ("expr", "values", "digits", "time [s]", "flint [s]", "ratio", "result"))
+    print(row % ("expr", "values", "digits", "time [s]", "mpmath [s]", "ratio", "result"))
     if options.markdown:
         print("|---|---|---|---|---|---|---|")
     slow = 0
     for expression, values, precisions in CASES:
-        peer = peer_call(expression, values) if peers else None
+        peer = peer_call(expression, values)
         for precision in precisions or options.precisions:
             seconds, result = one_call(expression, values, precision)
             slow += seconds > BOUND_SECONDS

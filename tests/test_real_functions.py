@@ -343,8 +343,8 @@ REDUCED_ARGUMENTS = {
     "1e20": (1, 20),
     "-123456789e100": (-123456789, 100),
     "1.5e1000000": (15, 999999),
-    "9.99e1999999": (999, 1999997),
-    "-9.87654321e1999999": (-987654321, 1999991),
+    "9.99e1499999": (999, 1499997),
+    "-9.87654321e1499999": (-987654321, 1499991),
 }
 
 
@@ -359,18 +359,18 @@ def test_arguments_up_to_the_bound_are_reduced(function, value, precision):
 
 
 def test_derivative_of_a_huge_argument():
-    text = Ostrel("sin(x)", 64).get_derivative("x", {"x": "9.99e1999999"}, 64)
-    x = exact_decimal(999, 1999997)
+    text = Ostrel("sin(x)", 64).get_derivative("x", {"x": "9.99e1499999"}, 64)
+    x = exact_decimal(999, 1499997)
     with oracle(64, LAST_DIGIT_GUARD):
         assert_within_last_digit(text, mpmath.cos(x), 64)
 
 
 REDUCTION_BOUND = ("The argument of {} is too large: sin, cos and tan take real arguments "
-                   "below 1e2000000 in magnitude")
+                   "below 1e1500000 in magnitude")
 
 
 @pytest.mark.parametrize("function", ["sin", "cos", "tan"])
-@pytest.mark.parametrize("value", ["1e2000000", "-1e2000000", "1e67108864"])
+@pytest.mark.parametrize("value", ["1e1500000", "-1e1500000", "1e67108864"])
 def test_reduction_bound(function, value):
     for precision in (16, 8192):
         with pytest.raises(ValueError) as failure:

@@ -112,7 +112,7 @@ constexpr function_row make_row(elementary_function function, const char* name, 
 // magnitude: their reduction takes pi to as many bits as the argument's
 // exponent, about a second at this bound (Arb's pi, pi_reduction.hpp) and
 // minutes at the top of the decimal range.
-inline constexpr long long max_reduction_order = 2000000;
+inline constexpr long long max_reduction_order = 1500000;
 inline constexpr long long any_order = std::numeric_limits<long long>::max();
 
 // The functions that reduce their argument by pi: those with that bound.

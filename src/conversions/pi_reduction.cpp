@@ -11,7 +11,7 @@ namespace {
 constexpr slong reduction_guard_bits = 16;
 
 // The largest exponent reduced: beyond the bounds of every caller (real
-// arguments below 10^2000000, complex parts below 2^4194304), so that no
+// arguments below 10^1500000, complex parts below 2^4194304), so that no
 // argument sets pi's precision; beyond it the ball is indeterminate and
 // rounds nowhere.
 constexpr slong max_reduced_magnitude = slong{1} << 24;
