@@ -1,6 +1,6 @@
 // Arguments of sin, cos and tan beyond Arb's window, reduced by 2 pi in
 // Arb's balls. The reduction takes pi to as many bits as the argument's
-// exponent; Arb's pi (binary splitting) costs about a third of MPFR's there
+// exponent; Arb's pi (binary splitting) costs about half of MPFR's there
 // and stays in Arb's cache of the thread (freed with the thread's caches,
 // thread_caches.hpp), so that later arguments of about the same size reuse it.
 #pragma once

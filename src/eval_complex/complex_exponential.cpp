@@ -24,7 +24,7 @@ int complex_exponential(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
         mpfr_ptr magnitude = thread_scratch().complex.closed_form_values.at(0, work);
         mpfr_exp(magnitude, mpc_realref(z), MPFR_RNDN);
         if (!mpfr_regular_p(magnitude)) return false;
-        // Arb's reduction of a huge y takes its pi in a third of MPFR's time.
+        // Arb's reduction of a huge y takes its pi in about half of MPFR's time.
         if (!ball_sin_cos(imag, real, mpc_imagref(z))) mpfr_sin_cos(imag, real, mpc_imagref(z), MPFR_RNDN);
         mpfr_mul(real, real, magnitude, MPFR_RNDN);
         mpfr_mul(imag, imag, magnitude, MPFR_RNDN);
