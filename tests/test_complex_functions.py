@@ -241,18 +241,67 @@ def test_arc_sine_and_cosine_of_parts_far_apart(name, x, y, spread, precision):
 
 @pytest.mark.parametrize("expression, values, bound", [
     ("atan(x+y*i)", {"x": "1e5000", "y": "1"}, "2^16384"),
-    ("sin(x+y*i)", {"x": "1e3000000", "y": "1"}, "a real part of 2^8388608"),
-    ("tan(x+0*i)", {"x": "1e3000000"}, "a real part of 2^8388608"),
-    ("exp(x+y*i)", {"x": "1", "y": "1e3000000"}, "an imaginary part of 2^8388608"),
+    ("sin(x+y*i)", {"x": "1e3000000", "y": "1"}, "a real part of 2^4194304"),
+    ("sin(x+y*i)", {"x": "1e1262612", "y": "1"}, "a real part of 2^4194304"),
+    ("tan(x+0*i)", {"x": "1e1262612"}, "a real part of 2^4194304"),
+    ("cos(x+0*i)", {"x": "-1e1262612"}, "a real part of 2^4194304"),
+    ("exp(x+y*i)", {"x": "1", "y": "1e1262612"}, "an imaginary part of 2^4194304"),
     # with an infinite other part, whose result takes the signs of sin x and cos x
-    ("sin(x+sqrt(0*i-y))", {"x": "1e3000000", "y": "inf"}, "a real part of 2^8388608"),
-    ("exp(x*i-y)", {"x": "1e3000000", "y": "inf"}, "an imaginary part of 2^8388608"),
+    ("sin(x+sqrt(0*i-y))", {"x": "1e3000000", "y": "inf"}, "a real part of 2^4194304"),
+    ("exp(x*i-y)", {"x": "1e3000000", "y": "inf"}, "an imaginary part of 2^4194304"),
     ("(x+y*i)^2", {"x": "1", "y": "1e-30000"}, "2^65536"),
 ])
 def test_beyond_the_bounds_is_refused(expression, values, bound):
     with pytest.raises(ValueError, match=r"^Complex \w+ is not computed for arguments with .*" +
                        bound.replace("^", r"\^")):
         Ostrel(expression, 64).get(values)
+
+
+# Huge real parts just below the bound 2^4194304 and at 1e1000000, reduced by
+# Arb's pi: x+0i (whose zero imaginary part MPC signs by the other function:
+# sin(x+0i) = sin x + 0i cos x, cos(x+0i) = cos x - 0i sin x, tan keeps it),
+# x+0.5i and exp(ix).
+HUGE_PARTS = ["1e1262000", "-9.87654321e1262000", "1e1000000"]
+
+
+def zero_with_sign(negative):
+    return mpmath.mpf("-0") if negative else mpmath.mpf(0)
+
+
+@pytest.mark.parametrize("precision", [16, 1024])
+@pytest.mark.parametrize("x", HUGE_PARTS)
+@pytest.mark.parametrize("expression, exact", [
+    ("sin(x+0*i)", lambda v: mpmath.mpc(mpmath.sin(v), 0)),
+    ("cos(x+0*i)", lambda v: mpmath.mpc(mpmath.cos(v), 0)),
+    ("tan(x+0*i)", lambda v: mpmath.mpc(mpmath.tan(v), 0)),
+    ("sin(x+0.5*i)", lambda v: mpmath.sin(mpmath.mpc(v, "0.5"))),
+    ("cos(x-0.5*i)", lambda v: mpmath.cos(mpmath.mpc(v, "-0.5"))),
+    ("exp(i*x)", lambda v: mpmath.mpc(mpmath.cos(v), mpmath.sin(v))),
+])
+def test_huge_real_parts_are_reduced(expression, exact, x, precision):
+    check(expression, {"x": x}, lambda read: exact(read(x)), precision)
+
+
+@pytest.mark.parametrize("x", HUGE_PARTS)
+def test_zero_parts_of_huge_arguments_are_signed_as_mpc_signs_them(x):
+    text = {e: Ostrel(e, 16).get({"x": x}) for e in ("sin(x+0*i)", "cos(x+0*i)", "tan(x+0*i)")}
+    with mpmath.workprec(part_bits(16)):
+        v = +mpmath.mpf(x)
+    with oracle(16, LAST_DIGIT_GUARD):
+        sine, cosine = mpmath.sin(v), mpmath.cos(v)
+    assert text["sin(x+0*i)"].endswith("+i*(-0)" if cosine < 0 else "+i*(0)")
+    assert text["cos(x+0*i)"].endswith("+i*(-0)" if sine > 0 else "+i*(0)")
+    assert text["tan(x+0*i)"].endswith("+i*(0)")
+
+
+@pytest.mark.parametrize("n", [-2147483648, 2147483648, -2147483649, 4294967295, -4294967295])
+def test_integer_exponents_below_two_to_the_32(n):
+    """(-1 + e i)^n with e = 1e-19000: parts far apart, an exponent beyond 2^30
+    (the integer path takes every exponent below 2^32 in magnitude). By the
+    binomial series it is (-1)^n (1 - n e i) to within n^2 e^2."""
+    sign = -1 if n % 2 else 1
+    check("(x+y*i)^n", {"x": "-1", "y": "1e-19000", "n": str(n)},
+          lambda read: mpmath.mpc(sign, -sign * n * read("1e-19000")), 32)
 
 
 @pytest.mark.parametrize("x", [2**100, -3 * 2**200, 2**3000 + 2**2990])
@@ -274,3 +323,19 @@ def test_infinite_parts_take_the_signs_of_the_sine_and_cosine(x, precision):
     for expression, (real, imag) in expected.items():
         result = Ostrel(expression, precision).get({"x": str(x), "y": "inf"})
         assert result == "%s+i*(%s)" % (real, imag), expression
+
+
+@pytest.mark.parametrize("x", HUGE_PARTS)
+def test_infinite_parts_beside_a_huge_part_take_the_signs_of_the_sine_and_cosine(x):
+    """The same with a part just below the bound, which Arb's pi reduces."""
+    with mpmath.workprec(part_bits(16)):
+        v = +mpmath.mpf(x)
+    with oracle(16, LAST_DIGIT_GUARD):
+        sine, cosine = mpmath.sin(v), mpmath.cos(v)
+
+    def infinity(sign):
+        return "inf" if sign > 0 else "-inf"
+
+    assert Ostrel("sin(x+sqrt(0*i-y))", 16).get({"x": x, "y": "inf"}) == "%s+i*(%s)" % (
+        infinity(sine), infinity(cosine))
+    assert Ostrel("exp(x*i+y)", 16).get({"x": x, "y": "inf"}) == "%s+i*(%s)" % (infinity(cosine), infinity(sine))

@@ -7,6 +7,7 @@ same numbers.
 """
 
 from fractions import Fraction
+import math
 
 import mpmath
 import pytest
@@ -91,6 +92,40 @@ def test_every_digit_the_type_holds(precision):
 ])
 def test_results_beyond_the_ordinary_stay_the_librarys(expression, value, expected):
     assert Ostrel(expression, 64).get({"x": value}) == expected
+
+
+@pytest.mark.parametrize("precision", (16, 4096, 8192))
+@pytest.mark.parametrize("value", ["9.99999999999999999999e9", "268435456.5", "268435456", "1e67108864"])
+def test_exp_beyond_the_range_is_decided_at_once(value, precision):
+    """From 2^28 up, exp leaves the range either way (its own series took 19 s at 8192 digits)."""
+    with mpmath.workdps(30):
+        assert mpmath.mpf(value) * mpmath.log10(mpmath.e) > 67108865
+    assert Ostrel("exp(x)", precision).get({"x": value}) == "inf"
+    assert Ostrel("exp(x)", precision).get({"x": "-" + value}) == "0"
+
+
+SPECIAL_EXPONENT_BASES = ["1e67108863", "-1e67108863", "2.5", "-2", "-1", "1.0000000001", "0.9999999999",
+                          "0.5", "0.7", "-0.7", "1e-67108863", "-1e-67108863"]
+
+
+def c99_power_text(base, exponent):
+    """C99's pow (Python's math.pow) of the base's float, which keeps its
+    side of 1 and its sign, to an infinite or NaN exponent, as a result text."""
+    value = math.pow(float(base), float(exponent))
+    if math.isnan(value):
+        return "nan"
+    if math.isinf(value):
+        return "inf" if value > 0 else "-inf"
+    return "%d" % value
+
+
+@pytest.mark.parametrize("precision", (16, 2048, 8192))
+@pytest.mark.parametrize("exponent", ["inf", "-inf", "nan", "1e67108865", "-1e67108865"])
+def test_infinite_and_nan_exponents_are_decided_at_once(exponent, precision):
+    tree = Ostrel("x^n", precision)
+    for base in SPECIAL_EXPONENT_BASES:
+        assert tree.get({"x": base, "n": exponent}) == c99_power_text(base, exponent), base
+    assert Ostrel("2.5^x", precision).get({"x": exponent}) == c99_power_text("2.5", exponent)
 
 
 def test_results_near_the_end_of_the_exponent_range():
@@ -295,12 +330,47 @@ def test_huge_arguments_are_reduced(function, precision):
         assert_within_last_digit(text, mpmath.mpf(AT_HUGE_ARGUMENT[function]), precision)
 
 
+def exact_decimal(mantissa, exponent):
+    """mantissa * 10^exponent as an exact mpf (mantissa an integer)."""
+    value = mantissa * 10 ** exponent
+    with mpmath.workprec(max(value.bit_length(), 53)):
+        return mpmath.mpf(value)
+
+
+# Arguments beyond Arb's window (2^64) up to just below the bound, reduced
+# by Arb's pi; each exact, as the decimal number holds it.
+REDUCED_ARGUMENTS = {
+    "1e20": (1, 20),
+    "-123456789e100": (-123456789, 100),
+    "1.5e1000000": (15, 999999),
+    "9.99e1499999": (999, 1499997),
+    "-9.87654321e1499999": (-987654321, 1499991),
+}
+
+
+@pytest.mark.parametrize("precision", (16, 1024))
+@pytest.mark.parametrize("function", ["sin", "cos", "tan"])
+@pytest.mark.parametrize("value", sorted(REDUCED_ARGUMENTS))
+def test_arguments_up_to_the_bound_are_reduced(function, value, precision):
+    text = Ostrel(function + "(x)", precision).get({"x": value}, precision)
+    x = exact_decimal(*REDUCED_ARGUMENTS[value])
+    with oracle(precision, LAST_DIGIT_GUARD):
+        assert_within_last_digit(text, getattr(mpmath, function)(x), precision)
+
+
+def test_derivative_of_a_huge_argument():
+    text = Ostrel("sin(x)", 64).get_derivative("x", {"x": "9.99e1499999"}, 64)
+    x = exact_decimal(999, 1499997)
+    with oracle(64, LAST_DIGIT_GUARD):
+        assert_within_last_digit(text, mpmath.cos(x), 64)
+
+
 REDUCTION_BOUND = ("The argument of {} is too large: sin, cos and tan take real arguments "
-                   "below 1e4000000 in magnitude")
+                   "below 1e1500000 in magnitude")
 
 
 @pytest.mark.parametrize("function", ["sin", "cos", "tan"])
-@pytest.mark.parametrize("value", ["1e4000000", "-1e4000000", "1e67108864"])
+@pytest.mark.parametrize("value", ["1e1500000", "-1e1500000", "1e67108864"])
 def test_reduction_bound(function, value):
     for precision in (16, 8192):
         with pytest.raises(ValueError) as failure:

@@ -28,11 +28,11 @@ MEASURE = """
             return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
     trees = [ostrel.Ostrel(e, {precision}) for e in {expressions!r}]
-    expected = [t.get({{"x": "0.7"}}) for t in trees]  # the main thread keeps its caches
+    expected = [t.get({{"x": {value!r}}}) for t in trees]  # the main thread keeps its caches
     wrong = []
 
     def work():
-        if [t.get({{"x": "0.7"}}) for t in trees] != expected:
+        if [t.get({{"x": {value!r}}}) for t in trees] != expected:
             wrong.append(1)
 
     def one_thread():
@@ -51,11 +51,22 @@ MEASURE = """
 
 @pytest.mark.parametrize("expressions", [REAL, COMPLEX], ids=["real", "complex"])
 def test_ended_threads_leave_no_caches_behind(expressions):
-    output = run_isolated(MEASURE.format(precision=1024, expressions=expressions, threads=THREADS),
+    output = run_isolated(MEASURE.format(precision=1024, expressions=expressions, value="0.7", threads=THREADS),
                           timeout=120)
     growth, wrong = (int(word) for word in output.split())
     assert wrong == 0
     assert growth < GROWTH_BOUND, "{:.1f} MB over {} threads".format(growth / 2 ** 20, THREADS)
+
+
+# The reduction of a huge argument fills Arb's cache of pi, here to a million
+# bits (125 KB): 100 threads that kept it would leave 12 MB.
+@pytest.mark.parametrize("expressions", [["sin(x)"], ["cos(x+0*i)"]], ids=["real", "complex"])
+def test_ended_threads_leave_no_pi_behind(expressions):
+    output = run_isolated(MEASURE.format(precision=16, expressions=expressions, value="1e300000", threads=100),
+                          timeout=120)
+    growth, wrong = (int(word) for word in output.split())
+    assert wrong == 0
+    assert growth < GROWTH_BOUND, "{:.1f} MB over 100 threads".format(growth / 2 ** 20)
 
 
 def test_threads_still_computing_at_exit_end_cleanly():

@@ -99,22 +99,70 @@ bool set_narrow(mpfr_ptr out, arb_srcptr ball) {
     return true;
 }
 
+// `reduces`: an x above the window is reduced by 2 pi first.
 template <class Pair>
-bool ball_pair(mpfr_ptr odd, mpfr_ptr even, mpfr_srcptr x, Pair&& pair) {
-    if (!mpfr_regular_p(x) || !is_in_arb_window(x)) return false;
+bool ball_pair(mpfr_ptr odd, mpfr_ptr even, mpfr_srcptr x, Pair&& pair, bool reduces) {
+    const bool above_window = is_above_arb_window(x);
+    if (!mpfr_regular_p(x) || (!is_in_arb_window(x) && !(reduces && above_window))) return false;
     arb_balls& balls = thread_scratch().balls;
     set_ball(balls.argument, x, false);
-    pair(balls.result, balls.second_result, balls.argument,
-         static_cast<slong>(mpfr_get_prec(odd)) + pair_guard_bits);
+    const slong bits = static_cast<slong>(mpfr_get_prec(odd)) + pair_guard_bits;
+    if (above_window) reduce_by_two_pi(balls.argument, balls.argument, bits, balls.reduction);
+    pair(balls.result, balls.second_result, balls.argument, bits);
     return set_narrow(odd, balls.result) && set_narrow(even, balls.second_result);
+}
+
+// Rounds of rising precision for the correctly rounded values.
+constexpr int rounding_rounds = 4;
+
+// Where the ball rounds one way at the precision of `out`: its midpoint so
+// rounded into `out`.
+bool set_rounded(mpfr_ptr out, arb_srcptr ball) {
+    if (!arb_is_finite(ball) || arb_contains_zero(ball) ||
+        arb_can_round_mpfr(ball, static_cast<slong>(mpfr_get_prec(out)), MPFR_RNDN) == 0) {
+        return false;
+    }
+    arf_get_mpfr(out, arb_midref(ball), MPFR_RNDN);
+    return true;
+}
+
+// `values(balls, reduced argument, bits)` computes the balls and rounds them
+// into the variables, true where both round one way.
+template <class Values>
+bool rounded_reduced(mpfr_srcptr x, mpfr_prec_t precision, Values&& values) {
+    if (!is_above_arb_window(x)) return false;
+    arb_balls& balls = thread_scratch().balls;
+    slong bits = static_cast<slong>(precision) + pair_guard_bits;
+    for (int round = 0; round < rounding_rounds; ++round, bits += bits / 2) {
+        set_ball(balls.argument, x, false);
+        reduce_by_two_pi(balls.argument, balls.argument, bits, balls.reduction);
+        if (values(balls, bits)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-bool ball_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x) { return ball_pair(sine, cosine, x, arb_sin_cos); }
+bool rounded_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x) {
+    return rounded_reduced(x, std::max(mpfr_get_prec(sine), mpfr_get_prec(cosine)), [sine, cosine](arb_balls& balls, slong bits) {
+        arb_sin_cos(balls.result, balls.second_result, balls.argument, bits);
+        return set_rounded(sine, balls.result) && set_rounded(cosine, balls.second_result);
+    });
+}
+
+bool rounded_tan(mpfr_ptr tangent, mpfr_srcptr x) {
+    return rounded_reduced(x, mpfr_get_prec(tangent), [tangent](arb_balls& balls, slong bits) {
+        arb_tan(balls.result, balls.argument, bits);
+        return set_rounded(tangent, balls.result);
+    });
+}
+
+bool ball_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x) {
+    return ball_pair(sine, cosine, x, arb_sin_cos, true);
+}
 
 bool ball_sinh_cosh(mpfr_ptr sinh, mpfr_ptr cosh, mpfr_srcptr x) {
-    return ball_pair(sinh, cosh, x, arb_sinh_cosh);
+    return ball_pair(sinh, cosh, x, arb_sinh_cosh, false);
 }
 
 }  // namespace ostrel

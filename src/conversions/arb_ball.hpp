@@ -6,6 +6,7 @@
 #include <mpfr.h>
 
 #include "arb_header.hpp"
+#include "pi_reduction.hpp"
 
 namespace ostrel {
 
@@ -45,6 +46,7 @@ struct arb_balls {
     arb_t result;
     arb_t second_result;
     arc_balls arc;
+    reduction_balls reduction;
     acb_t complex_argument;
     acb_t complex_exponent;
     acb_t complex_result;
@@ -80,8 +82,23 @@ ball_error ball_midpoint(mpfr_ptr midpoint, arb_srcptr ball);
 // sin x and cos x, or sinh x and cosh x, of an x in Arb's window into the
 // two variables (of one precision), each within 0.63 units in its last
 // place; false where a ball is not that narrow (a value near zero), and the
-// variables are then unspecified.
+// variables are then unspecified. sin and cos take an x above the window
+// too, reduced by 2 pi first (pi_reduction.hpp); its exponent is the caller's
+// to bound.
 bool ball_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x);
 bool ball_sinh_cosh(mpfr_ptr sinh, mpfr_ptr cosh, mpfr_srcptr x);
+
+// Whether v is finite and above Arb's window.
+inline bool is_above_arb_window(mpfr_srcptr v) {
+    return mpfr_regular_p(v) && mpfr_get_exp(v) > arb_largest_exponent;
+}
+
+// sin x and cos x, or tan x, of an x above Arb's window (its exponent the
+// caller's to bound), reduced by 2 pi, each correctly rounded to nearest at
+// its variable's precision by balls of rising precision: MPFR's own take pi
+// from a slower series, each function again. False where a few rounds do not
+// decide; the variables are then unspecified.
+bool rounded_sin_cos(mpfr_ptr sine, mpfr_ptr cosine, mpfr_srcptr x);
+bool rounded_tan(mpfr_ptr tangent, mpfr_srcptr x);
 
 }  // namespace ostrel

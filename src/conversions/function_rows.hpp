@@ -79,9 +79,10 @@ struct function_row {
     known_amplification_bound known_amplification;
     // Real arguments of this decimal order of magnitude or more raise ValueError.
     long long refused_order;
-    // Real arguments of this binary exponent or more are left to the number
-    // library: their results lie beyond the decimal range.
-    mpfr_exp_t declined_exponent;
+    // Real arguments of this binary exponent or more have results beyond the
+    // decimal range: an infinity for a positive one, 0 for a negative one, the
+    // library's values, decided at once (its own exp of 9.9e9 takes seconds).
+    mpfr_exp_t overflow_exponent;
     bool computes_zero;      // f(0) is not exact and goes to MPFR
     bool exact_zero_result;  // a result of +0 is exact and written at once
     special_values real_special_values;  // library_special_values: the library's own function
@@ -98,21 +99,24 @@ constexpr function_row make_row(elementary_function function, const char* name, 
                                 arb_kernel arb_entry,
                                 amplification_bound amplification,
                                 known_amplification_bound known_amplification, long long refused_order,
-                                mpfr_exp_t declined_exponent, bool computes_zero, bool exact_zero_result,
+                                mpfr_exp_t overflow_exponent, bool computes_zero, bool exact_zero_result,
                                 special_values real_special_values, acb_kernel acb_entry,
                                 mpc_kernel mpc_entry, mpc_bounds complex_bounds, zero_sign_rule zero_rule) {
     return {function,      name,          mpfr_entry,    arb_entry,
             amplification,  known_amplification,
-            refused_order, declined_exponent, computes_zero, exact_zero_result, real_special_values,
+            refused_order, overflow_exponent, computes_zero, exact_zero_result, real_special_values,
             acb_entry,     mpc_entry,     complex_bounds, zero_rule};
 }
 
 // sin, cos and tan take real arguments below 10^max_reduction_order in
-// magnitude: MPFR reduces larger ones too, but its time grows with the
-// argument's exponent, to seconds at this bound and to minutes at the top of
-// the decimal range.
-inline constexpr long long max_reduction_order = 4000000;
+// magnitude: their reduction takes pi to as many bits as the argument's
+// exponent, about a second at this bound (Arb's pi, pi_reduction.hpp) and
+// minutes at the top of the decimal range.
+inline constexpr long long max_reduction_order = 1500000;
 inline constexpr long long any_order = std::numeric_limits<long long>::max();
+
+// The functions that reduce their argument by pi: those with that bound.
+constexpr bool reduces_by_pi(const function_row& row) { return row.refused_order == max_reduction_order; }
 
 // exp of an argument of 2^28 or more in magnitude (binary exponent 29 and
 // up) leaves the decimal type's range, which ends near 10^(2^26).
@@ -178,7 +182,7 @@ using v = special_value;
 inline constexpr function_row table[] = {
     //       function name    MPFR       Arb
     //       amplification           before any work
-    //       refused_order        declined_exponent          zero   exact 0
+    //       refused_order        overflow_exponent          zero   exact 0
     //       special values: at NaN, infinity, zero, beyond [-1, 1], +-1
     //       Arb      MPC              bounds              zeros
     make_row(f::sin,  "sin",  mpfr_sin,  arb_sin,

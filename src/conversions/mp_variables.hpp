@@ -13,7 +13,7 @@
 namespace ostrel {
 
 // The most bits a working variable takes: four times what the largest
-// argument of the bounded functions (2^8388608 for the complex ones, 10^4000000
+// argument of the bounded functions (2^4194304 for the complex ones, 10^1500000
 // for the real circular functions) costs in their reduction. A computed
 // precision outside [MPFR_PREC_MIN, max_working_bits] is a fault of the bound
 // that computed it; it becomes a ValueError here instead of MPFR's abort.

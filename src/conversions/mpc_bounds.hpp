@@ -11,7 +11,8 @@ namespace ostrel {
 // costs atan and "^" many rounds. The bounds, measured function by
 // function, keep one call to about a second at most, at every precision.
 // Reducing a trigonometric argument takes pi to as many bits as the
-// argument's exponent: 6 s at 2^23 bits, 8192 digits. Values of everyday size
+// argument's exponent: about 0.8 s at 2^22 bits and 8192 digits with Arb's pi
+// (pi_reduction.hpp), 1.4 s at 2^23. Values of everyday size
 // never come near the bounds; finite arguments beyond them are refused.
 struct mpc_bounds {
     long largest_exponent;  // of a part, in bits
@@ -21,7 +22,7 @@ struct mpc_bounds {
 };
 
 inline constexpr long unbounded = std::numeric_limits<long>::max();
-inline constexpr long max_reduced_exponent = 1L << 23;
+inline constexpr long max_reduced_exponent = 1L << 22;
 
 // sin, cos and tan (closed forms from MPFR, complex_trigonometric.hpp), exp
 // (complex_exponential.hpp), asin and acos (complex_arcsine.hpp), MPC's log

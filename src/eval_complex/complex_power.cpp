@@ -15,7 +15,8 @@ namespace {
 
 constexpr mpfr_prec_t guard_bits = 40;
 constexpr long max_numerator = 1L << 20;
-constexpr unsigned long max_integer_exponent = 1UL << 30;
+// Integer exponents below 2^32 in magnitude, as the real power takes them.
+constexpr unsigned long max_integer_exponent = 0xFFFFFFFFUL;
 
 // The odd numerator n of an exponent n/2 with a zero imaginary part, or 0.
 long half_integer_numerator(mpc_srcptr b, mpfr_ptr twice) {
@@ -63,7 +64,7 @@ bool half_integer_power(mpc_ptr result, mpc_srcptr a, long n, int& ternary) {
 long integer_exponent(mpc_srcptr b) {
     mpfr_srcptr u = mpc_realref(b);
     if (!mpfr_zero_p(mpc_imagref(b)) || !mpfr_regular_p(u) || !mpfr_integer_p(u) ||
-        mpfr_cmpabs_ui(u, max_integer_exponent) > 0) {
+        mpfr_cmpabs_ui(u, max_integer_exponent) > 0 || !mpfr_fits_slong_p(u, MPFR_RNDN)) {
         return 0;
     }
     return mpfr_get_si(u, MPFR_RNDN);

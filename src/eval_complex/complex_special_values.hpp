@@ -19,6 +19,7 @@
 
 #include <mpfr.h>
 
+#include "../conversions/arb_ball.hpp"
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../conversions/mpc_bounds.hpp"
@@ -124,18 +125,32 @@ private:
     }
     // Beyond the bound only a product with a NaN takes the value, and that
     // product is the NaN whatever the value (require_reducible).
+    // A part above Arb's window takes Arb's reduction and its correctly
+    // rounded value, which is MPFR's: MPFR's own takes pi from a slower series.
     static Part reduced(mpfr_function f, const Part& x, const function_row& row) {
-        return is_beyond(x, row) ? Part(1u) : by_mpfr(f, x);
+        if (is_beyond(x, row)) return Part(1u);
+        return by_mpfr(f, x, [f](mpfr_ptr value, mpfr_srcptr argument, mpfr_ptr spare) {
+            if (f == mpfr_tan) return rounded_tan(value, argument);
+            return f == mpfr_sin ? rounded_sin_cos(value, spare, argument) : rounded_sin_cos(spare, value, argument);
+        });
     }
 
-    // Beyond the part type's exponent range the result is its infinity or zero.
-    static Part by_mpfr(mpfr_function f, const Part& x) {
+    // Beyond the part type's exponent range the result is its infinity or
+    // zero. `first(value, argument, spare)` may set the value before MPFR.
+    template <class First>
+    static Part by_mpfr(mpfr_function f, const Part& x, First&& first) {
         mpfr_session session;
         mp_scratch::complex_state& scratch = session.scratch().complex;
         mpc_ptr argument = scratch.variables.first.at(bridge::bits);
+        mpc_ptr spare = scratch.variables.second.at(bridge::bits);
         bridge::to_mpfr(mpc_realref(argument), x.backend());
-        f(mpc_imagref(argument), mpc_realref(argument), MPFR_RNDN);
+        if (!first(mpc_imagref(argument), mpc_realref(argument), mpc_realref(spare))) {
+            f(mpc_imagref(argument), mpc_realref(argument), MPFR_RNDN);
+        }
         return from_mpfr(mpc_imagref(argument), scratch);
+    }
+    static Part by_mpfr(mpfr_function f, const Part& x) {
+        return by_mpfr(f, x, [](mpfr_ptr, mpfr_srcptr, mpfr_ptr) { return false; });
     }
     static Part from_mpfr(mpfr_srcptr value, mp_scratch::complex_state& scratch) {
         Part result;

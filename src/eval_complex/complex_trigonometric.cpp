@@ -85,7 +85,29 @@ constexpr product_form cosine_form{&circular_and_hyperbolic::cosine, &circular_a
                                    &circular_and_hyperbolic::sine, &circular_and_hyperbolic::sinh, true,
                                    mpc_cos};
 
+// Whether z = x +- 0i with an x above Arb's window, whose value MPC takes
+// from MPFR's sin, cos or tan with a reduction each.
+bool is_huge_real(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
+    return closed_form::rounds_as_closed_forms(result, rounding) && mpfr_zero_p(mpc_imagref(z)) &&
+           is_above_arb_window(mpc_realref(z));
+}
+
+// sin(x +- 0i) = sin x +- 0i sign(cos x) and cos(x +- 0i) = cos x -+ 0i sign(sin x),
+// MPC's values and zeros, from Arb's reduction; false where it does not decide.
+bool huge_real_value(const product_form& form, mpc_ptr result, mpc_srcptr z) {
+    mpfr_variables<4>& values = thread_scratch().complex.closed_form_values;
+    const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
+    circular_and_hyperbolic v{values.at(0, bits), values.at(1, bits), nullptr, nullptr};
+    if (!rounded_sin_cos(v.sine, v.cosine, mpc_realref(z))) return false;
+    mpfr_srcptr other = v.*form.imag_circular;
+    const bool negative_zero = (mpfr_signbit(mpc_imagref(z)) != 0) != (mpfr_signbit(other) != 0);
+    mpfr_set(mpc_realref(result), v.*form.real_circular, MPFR_RNDN);
+    mpfr_set_zero(mpc_imagref(result), negative_zero != form.negative_imag ? -1 : 1);
+    return true;
+}
+
 int product_closed_form(const product_form& form, mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
+    if (is_huge_real(result, z, rounding) && huge_real_value(form, result, z)) return 0;
     return closed_form::rounded_or_mpc(
         result, z, rounding, product_lost_bits,
         [z, &form](mpfr_ptr real, mpfr_ptr imag, mpfr_prec_t work) {
@@ -104,7 +126,7 @@ int flat_tangent(mpc_ptr result, mpc_srcptr z) {
     const mpfr_prec_t bits = mpfr_get_prec(mpc_realref(result));
     mpfr_ptr sine = values.at(0, bits);
     mpfr_ptr cosine = values.at(1, bits);
-    mpfr_sin_cos(sine, cosine, mpc_realref(z), MPFR_RNDN);
+    if (!ball_sin_cos(sine, cosine, mpc_realref(z))) mpfr_sin_cos(sine, cosine, mpc_realref(z), MPFR_RNDN);
     mpfr_set_zero(mpc_realref(result), mpfr_signbit(sine) == mpfr_signbit(cosine) ? 1 : -1);
     mpfr_set_si(mpc_imagref(result), mpfr_signbit(mpc_imagref(z)) ? -1 : 1, MPFR_RNDN);
     return MPC_INEX(0, 0);
@@ -121,6 +143,11 @@ int complex_cosine(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
 }
 
 int complex_tangent(mpc_ptr result, mpc_srcptr z, mpc_rnd_t rounding) {
+    // tan(x +- 0i) = tan x +- 0i, as MPC gives it.
+    if (is_huge_real(result, z, rounding) && rounded_tan(mpc_realref(result), mpc_realref(z))) {
+        mpfr_set(mpc_imagref(result), mpc_imagref(z), MPFR_RNDN);
+        return 0;
+    }
     if (closed_form::applies(result, z, rounding) && mpfr_get_exp(mpc_imagref(z)) >= flat_tangent_exponent) {
         return flat_tangent(result, z);
     }

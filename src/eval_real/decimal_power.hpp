@@ -68,11 +68,27 @@ T power_by_products(T& base, std::uint64_t n, const T& one) {
     return result;
 }
 
+// base^exponent for a finite base other than 0 and 1 and an infinite or NaN
+// exponent, as the library's pow gives it, decided at once (its pow takes
+// the base's logarithm, an exponential and a power of the base for it: a
+// minute at 8192 digits): NaN for a NaN; 1 for the base -1; otherwise an
+// infinity where |base| and the exponent lie on one side of 1 and of 0
+// (2^inf, 0.5^-inf), else 0.
+template <class T>
+T power_by_special_exponent(const T& base, const T& exponent, const T& one) {
+    using boost::multiprecision::isnan;
+    if (isnan(exponent)) return std::numeric_limits<T>::quiet_NaN();
+    const T magnitude = abs(base);
+    if (magnitude == one) return one;
+    return (magnitude > one) == (exponent.sign() > 0) ? std::numeric_limits<T>::infinity() : T(0);
+}
+
 // base^exponent with the library's special values: an integer exponent
 // below 2^32 in magnitude of a finite base other than 0 and 1 by the
 // library's products (power_by_products), then for a negative exponent the
-// correctly rounded reciprocal, so that 2^-10 and 0.5^-3 are exact; every
-// other case by the library's pow. A power above 10^bound is an infinity,
+// correctly rounded reciprocal, so that 2^-10 and 0.5^-3 are exact; an
+// infinite or NaN exponent by power_by_special_exponent; every other case by
+// the library's pow. A power above 10^bound is an infinity,
 // as a product there is; a reciprocal of a power below 10^-bound is an
 // infinity of the result's sign (the library's quotient by its zero would
 // drop it).
@@ -80,9 +96,8 @@ T power_by_products(T& base, std::uint64_t n, const T& one) {
 template <class T>
 T power_by_library(T& base, T& exponent, const T& one) {
     using boost::multiprecision::isfinite;
-    if (!isfinite(base) || base.is_zero() || base == one || !isfinite(exponent)) {
-        return infinity_above_range(pow(base, exponent));
-    }
+    if (!isfinite(base) || base.is_zero() || base == one) return infinity_above_range(pow(base, exponent));
+    if (!isfinite(exponent)) return power_by_special_exponent(base, exponent, one);
     const std::uint64_t n = powered_exponent(decimal_fields_of(exponent));
     if (n == 0) return infinity_above_range(pow(base, exponent));
 

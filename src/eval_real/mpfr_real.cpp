@@ -451,10 +451,17 @@ bool round_exact_tie(const decimal_fields& base, const decimal_fields& exponent,
 // Rounds at which Arb's ball is tried before the MPFR loop takes over.
 constexpr int arb_rounds = 3;
 
-// Arguments whose binary exponent lies beyond Arb's window go to MPFR alone:
-// the reduction of a large one and the range of the result are its care.
+// An argument above the window whose reduction by 2 pi Arb's balls do
+// (pi_reduction.hpp): MPFR's loop would take pi to as many bits from its own,
+// slower series, so Arb keeps trying, up to the bits of MPFR's last round.
+bool is_reduced_by_arb(const function_row& row, mpfr_srcptr argument) {
+    return reduces_by_pi(row) && mpfr_get_exp(argument) > arb_largest_exponent;
+}
+
+// Arguments whose binary exponent lies beyond Arb's window, but for a
+// reduction by pi, go to MPFR alone: the range of the result is its care.
 bool arb_serves(const function_row& row, mpfr_srcptr argument) {
-    return row.arb_entry != nullptr && is_in_arb_window(argument);
+    return row.arb_entry != nullptr && (is_in_arb_window(argument) || is_reduced_by_arb(row, argument));
 }
 
 // Rounds Arb's ball of the result into the decimal number behind `x` where
@@ -479,8 +486,9 @@ mpfr_result outcome_of_ball(decimal_write written, bool negative) {
 mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decimal_operand& value,
                          mpfr_prec_t target, mpfr_exp_t amplification, mpfr_ptr& argument,
                          mpfr_prec_t& argument_bits, int& inexact, workspace& work, arb_balls& balls) {
+    const bool reduced = is_reduced_by_arb(row, argument);
     mpfr_prec_t bits = target;
-    for (int round = 0; round < arb_rounds; ++round, bits = raised(bits)) {
+    for (int round = 0; reduced ? bits <= last_bits(target) : round < arb_rounds; ++round, bits = raised(bits)) {
         const mpfr_prec_t needed = bits + argument_slack_bits + amplification;
         if (inexact != 0 && needed > argument_bits) {
             argument_bits = needed;
@@ -488,6 +496,7 @@ mpfr_result arb_evaluate(const function_row& row, const decimal_fields& x, decim
             inexact = read_decimal(argument, value);
         }
         set_ball(balls.argument, argument, inexact != 0);
+        if (reduced) reduce_by_two_pi(balls.argument, balls.argument, static_cast<slong>(bits), balls.reduction);
         row.arb_entry(balls.result, balls.argument, static_cast<slong>(bits));
         bool negative = false;
         const decimal_write written = write_ball(balls.result, x, work, negative);
@@ -545,7 +554,9 @@ mpfr_result mpfr_evaluate(const function_row& row, decimal_fields x) {
     mpfr_prec_t argument_bits = target;
     mpfr_ptr argument = work.variables.argument.at(argument_bits);
     int inexact = read_decimal(argument, value);
-    if (mpfr_get_exp(argument) >= row.declined_exponent) return mpfr_result::declined;
+    if (mpfr_get_exp(argument) >= row.overflow_exponent) {
+        return mpfr_sgn(argument) > 0 ? mpfr_result::overflow : mpfr_result::underflow;
+    }
     mpfr_exp_t known_amplification = 0;
     if (inexact != 0) {
         known_amplification = row.known_amplification(argument, work.variables.distance.at(distance_bits));

@@ -125,3 +125,40 @@ TYPED_TEST(PowerAtEveryPrecision, DerivativeRuleTakesTheSamePower) {
 }
 
 }  // namespace
+
+// An infinite or NaN exponent of a finite base other than 0 and 1 is decided
+// from the base's side of 1, field for field as the library's pow gives it;
+// the library's own takes seconds from 1024 digits up, so the precisions
+// here are the short ones, where the rule is the same.
+template <class Tree>
+class SpecialExponent : public PowerAtEveryPrecision<Tree> {};
+
+using short_real_trees = ::testing::Types<ostrel_test::real_tree<16>, ostrel_test::real_tree<24>,
+                                          ostrel_test::real_tree<64>, ostrel_test::real_tree<256>>;
+TYPED_TEST_SUITE(SpecialExponent, short_real_trees, ostrel_test::precision_name);
+
+TYPED_TEST(SpecialExponent, InfiniteAndNaNExponentsAsTheLibrarysPow) {
+    using number = typename TestFixture::number_type;
+    using tree = TypeParam;
+    std::mt19937 random(7);
+    std::vector<number> bases;
+    for (const char* text : {"1e67108863", "9.9999999e67108863", "2", "1.00000001", "1.5", "0.99999999", "0.95", "0.7",
+                             "0.5", "0.3", "1e-67108863", "1e-67108864"}) {
+        bases.emplace_back(text);
+    }
+    bases.push_back(ostrel_test::just_below_power<number>(0));
+    bases.push_back(ostrel_test::random_decimal<number>(random, TestFixture::held_digits, 1, 0));
+    const number infinity = std::numeric_limits<number>::infinity();
+    for (const number& x : TestFixture::with_signs(bases)) {
+        for (const number& n : {infinity, number(-infinity), std::numeric_limits<number>::quiet_NaN()}) {
+            number base = x;
+            number exponent = n;
+            const number expected = pow(base, exponent);
+            EXPECT_EQ(fields_of(tree::op_power(x, n)), fields_of(expected)) << x.str() << " ^ " << n.str();
+        }
+    }
+    // -1 goes the same way: 1 for either infinity, NaN for NaN.
+    for (const number& n : {infinity, number(-infinity), std::numeric_limits<number>::quiet_NaN()}) {
+        EXPECT_EQ(fields_of(tree::op_power(number(-1), n)), fields_of(number(pow(number(-1), n)))) << n.str();
+    }
+}
