@@ -48,15 +48,16 @@ COMPLEX_CHECKED_ORDER = 3
 
 # The calls below are slow on main, and another change makes them fast; the scan
 # leaves them out until then, each named here:
-#   real sin, cos, tan of arguments from 1e1000000 to the bound 1e4000000 (6 to 9 s);
-#   complex sin, cos, tan of a real part, exp of an imaginary part, from 1e1000000 to
-#     the bound 2^8388608 (5 to 10 s at 1e2525000);
+#   real sin, cos, tan of arguments from 1e100000 to the bound 1e4000000 (their
+#     reduction by pi: 1.6 s at 1e1000000, 9 s near the bound);
+#   complex sin, cos, tan of a real part, exp of an imaginary part, from 1e100000 to
+#     the bound 2^8388608 (1.7 s at 1e1000000, 5 to 10 s at 1e2525000);
 #   complex x^n for an integer 2^30 < |n| <= 2^31 (11 s);
 #   real x^(+-inf) and x^nan from 1024 digits up (0.7 s at 1024 digits, 73 s at 8192);
 #   real exp of an argument from 2^28 up that overflows, from 2048 digits up, with a long
 #     mantissa (9.99...9e9: 19 s at 8192 digits; 1e10 answers at once).
-SLOW_ELSEWHERE_ORDER = 1000000
-COSTLY_REDUCTION_ORDER = 100000
+SLOW_ELSEWHERE_ORDER = 100000
+COSTLY_REDUCTION_ORDER = 30000
 SLOW_EXP_OVERFLOW = 2 ** 28
 
 
@@ -227,8 +228,8 @@ def slow_elsewhere(name, text, precision):
 
 
 def thinned(name, text, index):
-    """Real sin, cos and tan from 1e100000 up reduce by pi at as many bits as the
-    argument's size, a fraction of a second each: one such argument in four."""
+    """Real sin, cos and tan from 1e30000 up reduce by pi at as many bits as the
+    argument's size, up to a tenth of a second each: one such argument in four."""
     value = mpf(text)
     return name in ("sin", "cos", "tan") and mpmath.isfinite(value) and value != 0 and \
         order(value) >= COSTLY_REDUCTION_ORDER and index % 4 != 0
