@@ -68,6 +68,7 @@ class Call:
         self.expression, self.precision, self.entry = expression, precision, entry
         self.values, self.variable, self.complex_mode = values, variable, complex_mode
         self.prediction = None        # what `predicted` reads
+        self.kind = None              # of the magnitude: near 1, range end, between, edge, …
 
     def job(self):
         return [self.expression, self.precision, self.entry, self.values, self.variable]
@@ -146,6 +147,11 @@ def make_call(shape, texts, precision, entry, variable, predict, complex_mode):
     return call
 
 
+def of_kind(kind, call):
+    call.kind = kind
+    return call
+
+
 def predicted(call):
     """(classes or an exception name, mpmath's value as a text where it is checked)."""
     texts, from_float, predict = call.prediction
@@ -181,13 +187,17 @@ ENTRIES = ("get", "literal", "get_from_float")
 
 
 class Cycles:
-    """A precision cycle for each kind of magnitude, so that every precision meets every kind."""
+    """A precision cycle for each kind of magnitude (one for all operations), so that every
+    precision meets every kind."""
 
     def __init__(self):
         self.cycles = {}
 
     def next(self, kind):
         return next(self.cycles.setdefault(kind, precision_cycle()))
+
+
+CYCLES = Cycles()
 
 
 # Real functions ------------------------------------------------------------------------
@@ -236,7 +246,7 @@ def thinned(name, text, index):
 
 
 def real_function_calls(name):
-    calls, cycles = [], Cycles()
+    calls, cycles = [], CYCLES
     arguments = [(kind, text, None) for kind, text in magnitude_texts()] + \
         [("special", text, None) for text in SPECIAL_TEXTS] + edge_texts(name)
     for index, (kind, text, held_at) in enumerate(arguments):
@@ -246,8 +256,8 @@ def real_function_calls(name):
                 continue
             predict = (lambda read, _: real_derivative(name, read["x"])) if derivative else \
                 (lambda read, _: real_domain(name, read["x"]))
-            calls.append(make_call(name + "({x})", {"x": text}, precision, ENTRIES[index % 3],
-                                   "x" if derivative else "", predict, False))
+            calls.append(of_kind(kind, make_call(name + "({x})", {"x": text}, precision, ENTRIES[index % 3],
+                                                 "x" if derivative else "", predict, False)))
     return calls
 
 
@@ -265,7 +275,7 @@ def power_slow_elsewhere(texts, precision):
 
 
 def real_power_calls():
-    calls, cycles = [], Cycles()
+    calls, cycles = [], CYCLES
     magnitudes = magnitude_texts()
     pairs = [(kind, {"x": text, "y": POWER_EXPONENTS[i % len(POWER_EXPONENTS)]}) for i, (kind, text) in
              enumerate(magnitudes)]
@@ -277,8 +287,8 @@ def real_power_calls():
         precision = cycles.next(kind + variable)
         if power_slow_elsewhere(texts, precision):
             continue
-        calls.append(make_call("{x}^{y}", texts, precision, ENTRIES[index % 3], variable,
-                               power_rule(variable), False))
+        calls.append(of_kind(kind, make_call("{x}^{y}", texts, precision, ENTRIES[index % 3], variable,
+                                             power_rule(variable), False)))
     return calls
 
 
@@ -319,14 +329,14 @@ def partner(choice, text):
 
 
 def real_arithmetic_calls(operator):
-    calls, cycles = [], Cycles()
+    calls, cycles = [], CYCLES
     arguments = magnitude_texts()[::2] + [("special", t) for t in SPECIAL_TEXTS]
     for index, (kind, text) in enumerate(arguments):
         texts = {"x": text, "y": partner(ARITHMETIC_PARTNERS[index % len(ARITHMETIC_PARTNERS)], text)}
         variable = ("", "x", "y")[index % 3]
         precision = cycles.next(kind + variable)
-        calls.append(make_call("{x}" + operator + "{y}", texts, precision, ENTRIES[index % 3],
-                               variable, arithmetic_rule(operator, variable), False))
+        calls.append(of_kind(kind, make_call("{x}" + operator + "{y}", texts, precision, ENTRIES[index % 3],
+                                             variable, arithmetic_rule(operator, variable), False)))
     return calls
 
 
@@ -368,7 +378,7 @@ def complex_slow_elsewhere(name, reduced):
 
 
 def complex_function_calls(name):
-    calls, cycles = [], Cycles()
+    calls, cycles = [], CYCLES
     magnitudes = magnitude_texts()[::2] + [("wide", t) for t in COMPLEX_SIZES] + \
         [("edge", t) for t in complex_edges(name)]
     pairs = []
@@ -377,6 +387,9 @@ def complex_function_calls(name):
         pairs += [(kind, {"x": text, "y": small}), (kind, {"x": small, "y": text})]
     specials = ("0", "-0", "inf", "-inf", "nan", "1")
     pairs += [("special", {"x": x, "y": y}) for x in specials for y in specials]
+    if name == "atan":      # parts just less and just more than 2^131072 apart
+        pairs += [("edge", {"x": "1", "y": "1e-39456"}), ("edge", {"x": "-1", "y": "1e-39457"}),
+                  ("edge", {"x": "1e-39456", "y": "-1"}), ("edge", {"x": "1e-39457", "y": "1"})]
     for index, (kind, texts) in enumerate(pairs):
         if complex_slow_elsewhere(name, texts["y" if name == "exp" else "x"]):
             continue
@@ -386,8 +399,8 @@ def complex_function_calls(name):
             predict = lambda read, _: complex_derivative(name, mpmath.mpc(read["x"], read["y"]))  # noqa: E731
         else:
             predict = lambda read, _: complex_function(name, mpmath.mpc(read["x"], read["y"]))  # noqa: E731
-        calls.append(make_call(name + "({x}+{y}*i)", texts, precision, ENTRIES[index % 3],
-                               "x" if derivative else "", predict, True))
+        calls.append(of_kind(kind, make_call(name + "({x}+{y}*i)", texts, precision, ENTRIES[index % 3],
+                                             "x" if derivative else "", predict, True)))
     return calls
 
 
@@ -407,7 +420,7 @@ POWER_BOUND_PAIRS = [("edge", {"x": "1e19728", "y": "1e19000", "u": "0.5", "v": 
 
 def complex_power_calls():
     """(x+yi)^(u+vi) with a part of the base or of the exponent at each magnitude."""
-    calls, cycles = [], Cycles()
+    calls, cycles = [], CYCLES
     pairs = []
     for i, (kind, text) in enumerate(magnitude_texts()[::2]):
         small = SMALL_PARTS[i % len(SMALL_PARTS)]
@@ -421,8 +434,8 @@ def complex_power_calls():
     for index, (kind, texts) in enumerate(pairs):
         derivative = ("", "", "x", "u")[index % 4]
         precision = cycles.next(kind + derivative)
-        calls.append(make_call("({x}+{y}*i)^({u}+{v}*i)", texts, precision, ENTRIES[index % 3], derivative,
-                               complex_power_rule(derivative), True))
+        calls.append(of_kind(kind, make_call("({x}+{y}*i)^({u}+{v}*i)", texts, precision, ENTRIES[index % 3],
+                                             derivative, complex_power_rule(derivative), True)))
     return calls
 
 
@@ -547,7 +560,7 @@ def test_range_scan(name, calls):
 
 def test_every_precision_meets_every_kind_of_magnitude():
     met = {}
-    for name, calls in BATCHES:
+    for _, calls in BATCHES:
         for call in calls:
-            met.setdefault(name.split(" ")[1], set()).add(call.precision)
-    assert all(precisions == set(PRECISIONS) for precisions in met.values()), met
+            met.setdefault(call.kind, set()).add(call.precision)
+    assert {kind for kind in met if met[kind] != set(PRECISIONS)} == set(), met
