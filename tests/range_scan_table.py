@@ -237,10 +237,6 @@ def real_arithmetic(operator, x, y):
 
 # Complex operations ----------------------------------------------------------------------
 
-def part_order(value):
-    return order(value) if mpmath.isfinite(value) and value != 0 else None
-
-
 def binary_order(value):
     """floor(log2 |value|) of a finite non-zero mpf, exactly."""
     mantissa, exponent = value.man_exp

@@ -20,12 +20,11 @@ import mpmath
 import pytest
 
 from conftest import PRECISIONS, parse_result, part_bits
-from range_scan_table import long_texts
-from range_scan_table import (BELOW, LIBRARY_FORMULAS, REFUSED, complex_power, SPECIAL_TEXTS, TRIG_BOUND, complex_classes,
-                              complex_derivative, complex_function, magnitude_texts, mpf,
-                              order, precision_cycle, real_arithmetic, real_classes,
-                              real_derivative, real_domain, real_power, text_class,
-                              REAL_EDGE, COMPLEX_EDGE)
+from range_scan_table import (BELOW, COMPLEX_EDGE, LIBRARY_FORMULAS, REAL_EDGE, REFUSED, SPECIAL_TEXTS,
+                              TRIG_BOUND, complex_classes, complex_derivative, complex_function,
+                              complex_power, long_texts, magnitude_texts, mpf, order, precision_cycle,
+                              real_arithmetic, real_classes, real_derivative, real_domain, real_power,
+                              text_class)
 
 pytestmark = pytest.mark.usefixtures("long_integer_texts")
 
