@@ -163,3 +163,16 @@ def test_overflowing_power_has_the_signs_of_the_phase(base, exponent, precision)
     real, imag = text[:-1].split("+i*(")
     got = tuple(mpmath.mpf(part.lstrip("+")) for part in (real, imag))
     assert got == expected_signs(base, exponent, precision), text
+
+
+# A positive real base with a real exponent is never refused: beyond every range
+# the real power is an infinity with a zero imaginary part, or 0.
+@pytest.mark.parametrize("precision", [16, 1024])
+@pytest.mark.parametrize("x, u, expected", [
+    ("2", "1.8e308", "inf+i*(0)"),
+    ("2", "-1.8e308", "0+i*(0)"),
+    ("1e19729", "1e300", "inf+i*(0)"),
+    ("0.5", "1e400", "0+i*(0)"),
+])
+def test_positive_real_power_beyond_the_bounds(x, u, expected, precision):
+    assert Ostrel("(x+0*i)^(u+0*i)", precision).get({"x": x, "u": u}) == expected

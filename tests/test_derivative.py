@@ -404,6 +404,49 @@ def test_mended_derivatives(expression, variable, values, expected):
     assert parse_result(derivative(expression, variable, values)) == expected
 
 
+# --- mended: a quotient rule whose square leaves the range ----------------------
+
+# d(a/b) = da/b - a db/b^2: where b^2 leaves the range and the quotient does not,
+# -(a/b)/b keeps it, and the rule of an operand that does not change (times an
+# exact zero) adds nothing even where it is not finite. Exact oracles: powers of ten.
+QUOTIENT_BEYOND_THE_SQUARE = [
+    ("x/y", "x", {"x": "1", "y": "1e-40000000"}, "1e40000000"),
+    ("x/y", "x", {"x": "3", "y": "1e-67108864"}, "1e67108864"),
+    ("x/y", "x", {"x": "1", "y": "1e40000000"}, "1e-40000000"),
+    ("x/y", "y", {"x": "1e-67108863", "y": "1e-67108863"}, "-1e67108863"),
+    ("x/y", "y", {"x": "1e40000000", "y": "1e40000000"}, "-1e-40000000"),
+    ("x/y", "y", {"x": "1", "y": "1e-40000000"}, "-inf"),
+    ("x+1/y", "x", {"x": "2", "y": "1e-40000000"}, "1"),
+    ("x/y+0*i", "x", {"x": "1", "y": "1e-400000000"}, "1e400000000"),
+    ("x/y+0*i", "y", {"x": "1e-400000000", "y": "1e-400000000"}, "-1e400000000"),
+]
+
+
+@pytest.mark.parametrize("expression, variable, values, expected", QUOTIENT_BEYOND_THE_SQUARE)
+def test_quotient_rule_beyond_the_square(expression, variable, values, expected):
+    text = derivative(expression, variable, values, 16)
+    with oracle(16):
+        assert_close(text, mpmath.mpf(expected), 16)
+
+
+# asin'(z) = 1/sqrt((1 - z)(1 + z)): where the product leaves the parts' range
+# (|z| beyond about 1e323000000) the roots of the factors keep the value; a real
+# argument beyond +-1 stays NaN.
+@pytest.mark.parametrize("function, slope", [("asin", 1), ("acos", -1)])
+@pytest.mark.parametrize("x, y", [("0.5", "1e400000000"), ("-2", "-3e350000000"), ("1e400000000", "1")])
+def test_complex_arc_derivatives_beyond_the_square(function, slope, x, y):
+    text = derivative("{}(x+y*i)".format(function), "x", {"x": x, "y": y}, 16)
+    with oracle(16):
+        z = mpmath.mpc(mpmath.mpf(x), mpmath.mpf(y))
+        assert_close(text, slope / mpmath.sqrt(1 - z * z), 16)
+
+
+@pytest.mark.parametrize("function", ["asin", "acos"])
+@pytest.mark.parametrize("x", ["1e40000000", "-1e40000000"])
+def test_real_arc_derivatives_far_beyond_one_are_nan(function, x):
+    assert derivative(function + "(x)", "x", {"x": x}, 16) == "nan"
+
+
 # Arguments a hair from +-1, where 1 - a*a cancels: the derivative is
 # +-1/sqrt((1 - a)(1 + a)), about 7.0711e41 at a = 0.(84 nines).
 NEAR_ONE = [(precision, sign + "0." + "9" * nines)

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "../conversions/function_list.hpp"
+#include "unit_products.hpp"
 
 namespace ostrel {
 
@@ -47,7 +48,13 @@ struct derivative_rules {
             throw std::invalid_argument(
                 "Division by zero during the computation of right path of the derivative");
         }
-        return Node::zero_constant - Node::quotient(std::move(a), Node::op_multiply(b, b));
+        T square = Node::op_multiply(b, b);
+        // Where b^2 leaves the range and b does not, -(a/b)/b is the quotient
+        // that may still lie within it.
+        if ((square == Node::zero_constant || !is_finite_number(square)) && is_finite_number(b)) {
+            return Node::zero_constant - Node::quotient(Node::quotient(std::move(a), b), b);
+        }
+        return Node::zero_constant - Node::quotient(std::move(a), std::move(square));
     }
 
     // A zero exponent makes the power constant in a: pow(a, -1) * 0 would be
@@ -117,9 +124,15 @@ private:
     static T root_of_one_minus_square(const T& a, const char* message) {
         // 1 - a*a as (1 - a)(1 + a): near a = +-1 the square would cancel
         // against 1, while the one of 1 - a and 1 + a that cancels is exact.
-        const T complement =
-            Node::op_multiply(Node::op_subtract(Node::one_constant, a), Node::op_add(Node::one_constant, a));
+        const T below = Node::op_subtract(Node::one_constant, a);
+        const T above = Node::op_add(Node::one_constant, a);
+        const T complement = Node::op_multiply(below, above);
         if (complement == Node::zero_constant) throw std::invalid_argument(message);
+        // Where the product leaves the range and a does not (a complex a far
+        // beyond 1), the root of each factor: the same branch, and in range.
+        if (!is_finite_number(complement) && is_finite_number(a)) {
+            return Node::op_multiply(Node::fn_sqrt(below), Node::fn_sqrt(above));
+        }
         return Node::fn_sqrt(complement);
     }
 };

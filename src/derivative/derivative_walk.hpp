@@ -216,6 +216,13 @@ template <class Node, class T>
 T rule_product(const resolved_rule<Node>& rule, const T& a, const T& b, const factor<T>& derivative) {
     if (is_known(rule)) return product<Node>(rule_factor(rule, a, b, static_cast<const T*>(nullptr)), derivative);
     const T value = rule.rule(a, b);
+    // An operand that does not change adds nothing, also where its rule leaves
+    // the range at finite operands (-a/b^2 for a tiny b): that times zero would
+    // be NaN. Infinite and NaN operands keep the product's NaN.
+    if (derivative.exact == exact_value::zero && !is_finite_number(value) && is_finite_number(a) &&
+        is_finite_number(b)) {
+        return Node::zero_constant;
+    }
     return product<Node>(rule_factor(rule, a, b, &value), derivative);
 }
 

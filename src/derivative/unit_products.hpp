@@ -122,6 +122,20 @@ const mp_real_<P>* known_product_by_zero(const mp_real_<P>& other) {
     return other.backend().isfinite() ? &zero : nullptr;
 }
 
+// Whether a number (each part of a complex one) is finite.
+template <unsigned P>
+bool is_finite_number(const mp_real_<P>& number) {
+    return number.backend().isfinite();
+}
+template <unsigned P>
+bool is_finite_number(const mp_complex_<P>& number) {
+    using part = std::decay_t<decltype(number.backend().real_data())>;
+    const auto finite = [](const part& p) {
+        return p.exponent() != part::exponent_infinity && p.exponent() != part::exponent_nan;
+    };
+    return finite(number.backend().real_data()) && finite(number.backend().imag_data());
+}
+
 // A complex zero product has parts whose signs follow both factors: the
 // product decides.
 template <unsigned P>

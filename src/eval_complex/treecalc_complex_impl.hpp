@@ -258,9 +258,10 @@ T treecalc_complex<T>::op_power(T a, T b) {
         if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) {
             return complex_special_values<T>::pow(a, b);
         }
+        // Never refused: beyond the range the real power is an infinity (or 0).
         if (a.imag() == 0 && a.real() > 0 && b.imag() == 0 &&
             mpc_evaluation<T>::evaluate(positive_real_power, a, unbounded_bounds, b, unbounded_bounds,
-                                        result)) {
+                                        result, true)) {
             return result;
         }
         mpc_evaluation<T>::require_bounds("power", a, power_base_bounds);
