@@ -21,8 +21,8 @@ REAL_EDGE = 67108864            # the real range: 10^-67108864 .. 10^67108864
 # 10^646440606 at 8192 (32-bit binary exponents, less the mantissa's bits).
 COMPLEX_EDGE = 646448000
 COMPLEX_BAND = 17000
-TRIG_BOUND = 4000000            # real sin, cos, tan refuse 1e4000000 and more
-REDUCED_BITS = 1 << 23          # complex sin, cos, tan (real part), exp (imaginary part)
+TRIG_BOUND = 1500000            # real sin, cos, tan refuse 1e1500000 and more
+REDUCED_BITS = 1 << 22          # complex sin, cos, tan (real part), exp (imaginary part)
 BELOW = "9.999999999999999999999"   # a mantissa just below the next power of ten
 
 REFUSED = "ValueError"

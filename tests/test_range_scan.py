@@ -45,19 +45,12 @@ ORACLE_DPS = 50
 CHECKED_ORDER = 300
 COMPLEX_CHECKED_ORDER = 3
 
-# The calls below are slow on main, and another change makes them fast; the scan
-# leaves them out until then, each named here:
-#   real sin, cos, tan of arguments from 1e100000 to the bound 1e4000000 (their
-#     reduction by pi: 1.6 s at 1e1000000, 9 s near the bound);
-#   complex sin, cos, tan of a real part, exp of an imaginary part, from 1e100000 to
-#     the bound 2^8388608 (1.7 s at 1e1000000, 5 to 10 s at 1e2525000);
-#   complex x^n for an integer 2^30 < |n| <= 2^31 (11 s);
-#   real x^(+-inf) and x^nan from 1024 digits up (0.7 s at 1024 digits, 73 s at 8192);
-#   real exp of an argument from 2^28 up that overflows, from 2048 digits up, with a long
-#     mantissa (9.99...9e9: 19 s at 8192 digits; 1e10 answers at once).
-SLOW_ELSEWHERE_ORDER = 100000
+# Real sin, cos and tan from 1e30000 up reduce by pi at as many bits as the argument's
+# size: up to a tenth of a second each, one such argument in four is kept; from 1e100000
+# up, where a call takes up to about a second, one in sixteen. The complex functions that
+# reduce a huge part likewise.
 COSTLY_REDUCTION_ORDER = 30000
-SLOW_EXP_OVERFLOW = 2 ** 28
+SLOW_REDUCTION_ORDER = 100000
 
 
 class Call:
@@ -217,31 +210,21 @@ def edge_texts(name):
             texts += ["1e-67108864", "-1e-67108864", "-1e-{}".format(held), "1e-{}".format(held), "-0", "0"]
         if name in ("sin", "cos", "tan"):
             texts += ["1e{}".format(TRIG_BOUND), "-1e{}".format(TRIG_BOUND),
-                      "9.99e{}".format(SLOW_ELSEWHERE_ORDER - 1)]
+                      "9.99e{}".format(TRIG_BOUND - 1), "9.99e{}".format(SLOW_REDUCTION_ORDER - 1)]
         if name == "exp":
             texts += ["1.5e8", "1.6e8", "-1.5e8", "-1.6e8", "268435456", "-268435456"]
         edges += [("edge", text, precision) for text in texts]
     return edges
 
 
-def slow_elsewhere(name, text, precision):
-    """The calls named at the top as slow, left out."""
-    value = mpf(text)
-    if not mpmath.isfinite(value) or value == 0:
-        return False
-    if name in ("sin", "cos", "tan"):
-        return SLOW_ELSEWHERE_ORDER <= order(value) < TRIG_BOUND
-    if name == "exp":
-        return abs(value) >= SLOW_EXP_OVERFLOW and precision >= 2048 and BELOW in text
-    return False
-
-
 def thinned(name, text, index):
-    """Real sin, cos and tan from 1e30000 up reduce by pi at as many bits as the
-    argument's size, up to a tenth of a second each: one such argument in four."""
+    """The costly reductions named at the top, thinned."""
     value = mpf(text)
-    return name in ("sin", "cos", "tan") and mpmath.isfinite(value) and value != 0 and \
-        order(value) >= COSTLY_REDUCTION_ORDER and index % 4 != 0
+    if name not in ("sin", "cos", "tan") or not mpmath.isfinite(value) or value == 0:
+        return False
+    if order(value) >= SLOW_REDUCTION_ORDER:
+        return index % 16 != 0
+    return order(value) >= COSTLY_REDUCTION_ORDER and index % 4 != 0
 
 
 def real_function_calls(name):
@@ -251,7 +234,7 @@ def real_function_calls(name):
     for index, (kind, text, held_at) in enumerate(arguments):
         for derivative in (False, True):
             precision = held_at or cycles.next(kind + str(derivative))
-            if slow_elsewhere(name, text, precision) or thinned(name, text, index):
+            if thinned(name, text, index):
                 continue
             predict = (lambda read, _: real_derivative(name, read["x"])) if derivative else \
                 (lambda read, _: real_domain(name, read["x"]))
@@ -269,10 +252,6 @@ POWER_BASES = ("2", "0.5", "1.0000001", "0.9999999", "-2", "-0.5", "10", "1", "0
 POWER_SPECIALS = ("0", "-0", "inf", "-inf", "nan", "1", "-1", "2.5", "0.5", "-2.5")
 
 
-def power_slow_elsewhere(texts, precision):
-    return precision >= 1024 and not mpmath.isfinite(mpf(texts["y"]))
-
-
 def real_power_calls():
     calls, cycles = [], CYCLES
     magnitudes = magnitude_texts()
@@ -284,8 +263,6 @@ def real_power_calls():
     for index, (kind, texts) in enumerate(pairs):
         variable = ("", "x", "y")[index % 3]
         precision = cycles.next(kind + variable)
-        if power_slow_elsewhere(texts, precision):
-            continue
         calls.append(of_kind(kind, make_call("{x}^{y}", texts, precision, ENTRIES[index % 3], variable,
                                              power_rule(variable), False)))
     return calls
@@ -364,16 +341,17 @@ COMPLEX_SIZES = ("1e100000000", "-1e400000000", "1e646400000", "1e646457000", "-
 
 def complex_edges(name):
     if name in ("sin", "cos", "tan", "exp"):
-        return ["1e2525223", "-1e2525223", "1e{}".format(SLOW_ELSEWHERE_ORDER - 1)]
+        return ["1e1262612", "-1e1262612", "9.99e1262610", "1e{}".format(SLOW_REDUCTION_ORDER - 1)]
     if name == "atan":
         return ["1.18e4932", "1.19e4932", "-1.19e4932"]
     return []
 
 
-def complex_slow_elsewhere(name, reduced):
+def complex_thinned(name, reduced, index):
+    """Huge parts that sin, cos, tan and exp reduce by pi, thinned as the real ones."""
     value = mpf(reduced)
     return name in ("sin", "cos", "tan", "exp") and mpmath.isfinite(value) and value != 0 and \
-        SLOW_ELSEWHERE_ORDER <= order(value) < 2525223
+        order(value) >= SLOW_REDUCTION_ORDER and index % 16 != 0
 
 
 def complex_function_calls(name):
@@ -390,7 +368,7 @@ def complex_function_calls(name):
         pairs += [("edge", {"x": "1", "y": "1e-39456"}), ("edge", {"x": "-1", "y": "1e-39457"}),
                   ("edge", {"x": "1e-39456", "y": "-1"}), ("edge", {"x": "1e-39457", "y": "1"})]
     for index, (kind, texts) in enumerate(pairs):
-        if complex_slow_elsewhere(name, texts["y" if name == "exp" else "x"]):
+        if complex_thinned(name, texts["y" if name == "exp" else "x"], index):
             continue
         derivative = index % 4 == 3
         precision = cycles.next(kind + str(derivative))
@@ -405,7 +383,7 @@ def complex_function_calls(name):
 
 POWER_EXPONENT_PARTS = (("2", "0"), ("-3", "0"), ("0.5", "0"), ("2.5", "0"), ("1", "1"), ("0", "1e-5"),
                         ("1.7e308", "0"), ("1.8e308", "0"), ("-1", "0"), ("0.3333", "-2"), ("65", "0"),
-                        ("1e-30", "0"))
+                        ("1e-30", "0"), ("-2147483648", "0"), ("4294967295", "0"))
 POWER_BASE_PARTS = (("2", "0"), ("0.5", "0"), ("1", "1"), ("-1", "0"), ("0", "1"), ("1.000001", "0"),
                     ("-2", "3"), ("0.6", "0.8"))
 POWER_BOUND_PAIRS = [("edge", {"x": "1e19728", "y": "1e19000", "u": "0.5", "v": "1"}),
