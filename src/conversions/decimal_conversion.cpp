@@ -105,8 +105,22 @@ bool decimal_conversion::read_by_reciprocal(mpfr_ptr x, long long exponent, int&
     return true;
 }
 
+void decimal_conversion::set_mantissa(const char* digits) {
+    const bool negative = *digits == '-';
+    if (negative) ++digits;
+    const std::size_t length = std::strlen(digits);
+    if (digit_values_.size() < length) digit_values_.resize(length);
+    for (std::size_t k = 0; k < length; ++k) digit_values_[k] = static_cast<unsigned char>(digits[k] - '0');
+    // A digit takes less than 3.322 bits.
+    const std::size_t bits = length / 1000 * 3322 + (length % 1000) * 3322 / 1000 + 1;
+    mp_limb_t* limbs = mpz_limbs_write(mantissa_, static_cast<mp_size_t>(bits / GMP_NUMB_BITS + 2));
+    mp_size_t size = length == 0 ? 0 : static_cast<mp_size_t>(mpn_set_str(limbs, digit_values_.data(), length, 10));
+    while (size > 0 && limbs[size - 1] == 0) --size;
+    mpz_limbs_finish(mantissa_, negative ? -size : size);
+}
+
 int decimal_conversion::read(mpfr_ptr x, const char* digits, long long exponent) {
-    mpz_set_str(mantissa_, digits, 10);
+    set_mantissa(digits);
     int ternary = 0;
     if (exponent < 0 && read_by_reciprocal(x, exponent, ternary)) return ternary;
     reading_.set(mantissa_, exponent);

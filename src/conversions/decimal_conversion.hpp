@@ -113,6 +113,10 @@ public:
     bool dropped_nothing() const { return mpz_sgn(remainder_) == 0; }
 
 private:
+    // The mantissa from a run of digits with a sign before them, through
+    // mpn_set_str: mpz_set_str checks every character again.
+    void set_mantissa(const char* digits);
+
     // x = the mantissa times 10^exponent (exponent < 0) from the product by
     // a kept reciprocal, where that rounds surely; false otherwise.
     bool read_by_reciprocal(mpfr_ptr x, long long exponent, int& ternary);
@@ -131,6 +135,7 @@ private:
     exact_decimal reading_;
     power_reciprocals reciprocals_;
     mpfr_t product_;
+    std::vector<unsigned char> digit_values_;
     cached_power round_power_{5};
 };
 
