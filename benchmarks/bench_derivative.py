@@ -5,7 +5,9 @@
 First, at every precision, three trees of 200 terms in x, real and complex
 (the complex one with +0*i at the end): a sum of k*x, a product of 200
 factors x and a Horner form ((1*x+2)*x+3)*x...; each column is the time of
-get_derivative by x divided by the time of get, both timed side by side.
+get_derivative by x divided by the time of get, both timed side by side, at
+a value x of 40 digits ("short") and at one with every digit that the
+number holds filled ("full").
 
 Then two shapes as the expression grows: a sum of n terms k*x (a tree that
 leans left, n levels high) and sin nested n deep (a chain of n calls). Each
@@ -15,6 +17,7 @@ last column compares the call with one evaluation of the same tree by get
 (each node's value once, plus its rules).
 """
 import argparse
+import random
 import time
 import timeit
 
@@ -61,15 +64,26 @@ def timing_arguments(description, precisions=None, switches=()):
     return arguments, 0.2 if arguments.quick else 1.0
 
 
-def derivative_over_get(text, digits, budget, rounds=3):
+def full_value(digits):
+    """X continued with pseudo-random digits to every digit that a real number
+    of `digits` digits holds (eight per limb): a complex part then has every
+    bit in use too."""
+    held = 8 * ((digits + 7) // 8 + 3)
+    rng = random.Random(digits)
+    more = held - (len(X) - 2)
+    return X + "".join(rng.choice("0123456789") for _ in range(more - 1)) + "7" if more > 0 else X
+
+
+def derivative_over_get(text, digits, budget, rounds=3, value=X):
     """The two calls timed in turns in processor time, the best of each, so
     that other work on the machine changes the ratio little."""
     tree = ostrel.Ostrel(text, digits)
+    values = {"x": value}
     derivative = evaluation = float("inf")
     for _ in range(rounds):
-        derivative = min(derivative, per_call(lambda: tree.get_derivative("x", {"x": X}),
+        derivative = min(derivative, per_call(lambda: tree.get_derivative("x", values),
                                               budget / rounds, time.process_time))
-        evaluation = min(evaluation, per_call(lambda: tree.get({"x": X}), budget / rounds,
+        evaluation = min(evaluation, per_call(lambda: tree.get(values), budget / rounds,
                                               time.process_time))
     return derivative / evaluation
 
@@ -79,14 +93,15 @@ def main():
                                          [("ratios-only", "only the table of 200-term trees")])
 
     print("get_derivative / get, %d terms" % TERMS)
-    print("%6s" % "digits" + "".join(" %9s %9s" % (name, name + " i") for name, _ in RATIO_SHAPES))
+    print("%6s %5s" % ("digits", "x") + "".join(" %9s %9s" % (name, name + " i") for name, _ in RATIO_SHAPES))
     for digits in arguments.precisions:
-        row = []
-        for _, make in RATIO_SHAPES:
-            text = make(TERMS)
-            row += [derivative_over_get(text, digits, budget),
-                    derivative_over_get(text + "+0*i", digits, budget)]
-        print("%6d" % digits + "".join(" %9.2f" % ratio for ratio in row), flush=True)
+        for width, value in (("short", X), ("full", full_value(digits))):
+            row = []
+            for _, make in RATIO_SHAPES:
+                text = make(TERMS)
+                row += [derivative_over_get(text, digits, budget, value=value),
+                        derivative_over_get(text + "+0*i", digits, budget, value=value)]
+            print("%6d %5s" % (digits, width) + "".join(" %9.2f" % ratio for ratio in row), flush=True)
     if arguments.ratios_only:
         return
     print()

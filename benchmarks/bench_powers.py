@@ -1,6 +1,7 @@
 """Time of integer powers and of quotients by short numbers through Ostrel.get beside decimal, Arb and MPFR.
 
-    python benchmarks/bench_powers.py [--quick] [--precisions P ...] [--parts NAME ...] [--markdown]
+    python benchmarks/bench_powers.py [--quick] [--precisions P ...] [--parts NAME ...] [--widths W ...]
+                                      [--markdown]
 
 Each cell is one call from the value texts to a result text of P digits,
 timed in the process's processor time, the best of several rounds taken in
@@ -8,8 +9,9 @@ turns with the other libraries (other load on the machine only slows a round
 down). Ratios are ostrel's time over the other's: above 1, ostrel is slower.
 
 powers: x^n and (x+y*i)^n for n = 2, 3, 10, 100 and -3, the parts with every
-digit that the number holds filled (x = 1.2345..., y = 0.7654...), written
-with P digits. Python's decimal reads the same text and computes ctx.power at
+digit that the number holds filled (x = 1.2345..., y = 0.7654...: "full",
+P digits a complex part), and beside them parts of 40 digits ("short"),
+written with P digits. Python's decimal reads the same text and computes ctx.power at
 prec=P (real only); python-flint, when installed, computes arb or acb ** n
 from the same texts at ctx.dps = P and writes its midpoint with P digits;
 gmpy2, when installed, mpfr or mpc ** n at the bits of P digits.
@@ -53,6 +55,8 @@ PRECISIONS = [16, 64, 256, 1024, 2048, 4096, 8192]
 EXPONENTS = [2, 3, 10, 100, -3]
 DIVISOR_LIMBS = [1, 2, 4, 8, "all"]
 PARTS = ["powers", "quotients", "polynomial"]
+WIDTHS = ["full", "short"]
+SHORT_DIGITS = 40
 POLYNOMIAL_TERMS = 40
 POLYNOMIAL_ARGUMENT = "0.3"
 ROUNDS = 5
@@ -225,10 +229,14 @@ def run_powers(options, budget, tables):
     for kind in ("real", "complex"):
         others = ["decimal", "arb", "mpfr"] if kind == "real" else ["arb", "mpc"]
         table = tables.setdefault("%s powers, ostrel / %s (/ %s)" % (kind, others[0], ", / ".join(others[1:])), {})
-        for exponent in EXPONENTS:
+        for exponent, width in [(exponent, width) for exponent in EXPONENTS for width in options.widths]:
             label = "x^%d" % exponent if kind == "real" else "(x+y*i)^%d" % exponent
+            if width == "short":
+                label += " short"
             for digits in options.precisions:
                 size = held_digits(digits) if kind == "real" else digits
+                if width == "short":
+                    size = min(size, SHORT_DIGITS)
                 texts = (filled(rng, "1.2345", size), filled(rng, "0.7654", size))
                 if flint is not None:
                     flint_context(digits)
@@ -286,6 +294,8 @@ def main():
     parser.add_argument("--precisions", type=int, nargs="+", default=PRECISIONS, metavar="P",
                         help="result digits (default: %s)" % " ".join(map(str, PRECISIONS)))
     parser.add_argument("--parts", nargs="+", default=PARTS, choices=PARTS, help="a subset of: %(choices)s")
+    parser.add_argument("--widths", nargs="+", default=WIDTHS, choices=WIDTHS,
+                        help="the powers' arguments: every digit filled, or %d digits" % SHORT_DIGITS)
     parser.add_argument("--quick", action="store_true", help="a short smoke run")
     parser.add_argument("--markdown", action="store_true", help="also print markdown tables of the ratios")
     options = parser.parse_args()

@@ -4,7 +4,8 @@
 
 The operands fill every digit that the decimal number holds (not only the
 requested precision): random digits, eight of them before the point, so that
-every limb of the mantissa is in use. Each call reads the value texts,
+every limb of the mantissa is in use; the rows "short" repeat the columns
+with operands of 40 digits. Each call reads the value texts,
 multiplies and writes every digit of the result (digits=0); the column "x" is
 the same call on the tree of x alone, the part of each call that is not
 arithmetic, and "x*y - x" the product itself. Python's decimal, at a
@@ -27,8 +28,12 @@ def held_digits(precision):
     return 8 * ((precision + 7) // 8 + 3)
 
 
-def full_operand(rng, precision):
-    digits = [str(rng.randint(1, 9))] + [str(rng.randint(0, 9)) for _ in range(held_digits(precision) - 1)]
+SHORT_DIGITS = 40
+
+
+def full_operand(rng, precision, count=None):
+    count = held_digits(precision) if count is None else count
+    digits = [str(rng.randint(1, 9))] + [str(rng.randint(0, 9)) for _ in range(count - 1)]
     return "".join(digits[:8]) + "." + "".join(digits[8:])
 
 
@@ -43,12 +48,13 @@ def main():
     arguments, budget = timing_arguments(__doc__, PRECISIONS)
     rng = random.Random(12)
 
-    print("%6s %10s %10s %12s %12s %9s %12s %12s %9s" % (
-        "digits", "x [us]", "x*y [us]", "x*y - x [us]", "decimal [us]", "x*y/dec",
+    print("%6s %5s %10s %10s %12s %12s %9s %12s %12s %9s" % (
+        "digits", "width", "x [us]", "x*y [us]", "x*y - x [us]", "decimal [us]", "x*y/dec",
         "200 f. [ms]", "decimal [ms]", "200 f./dec"))
-    for precision in arguments.precisions:
+    for precision, width in [(p, w) for p in arguments.precisions for w in ("full", "short")]:
+        count = None if width == "full" else min(SHORT_DIGITS, held_digits(precision))
         context = decimal.Context(prec=held_digits(precision), rounding=decimal.ROUND_DOWN)
-        values = {"x": full_operand(rng, precision), "y": full_operand(rng, precision)}
+        values = {"x": full_operand(rng, precision, count), "y": full_operand(rng, precision, count)}
         times = {}
         for text in ("x", "x*y"):
             tree = ostrel.Ostrel(text, precision)
@@ -57,16 +63,16 @@ def main():
         times["decimal"] = per_call(lambda: decimal_product(context, pair), budget)
 
         names = ["x%d" % k for k in range(FACTORS)]
-        factors = {name: full_operand(rng, precision) for name in names}
+        factors = {name: full_operand(rng, precision, count) for name in names}
         long_tree = ostrel.Ostrel("*".join(names), precision)
         times["factors"] = per_call(lambda: long_tree.get(factors), budget)
         factor_texts = list(factors.values())
         times["decimal factors"] = per_call(lambda: decimal_product(context, factor_texts), budget)
 
-        print("%6d %10.1f %10.1f %12.1f %12.1f %9.2f %12.2f %12.2f %9.2f" % (
-            precision, times["x"] * 1e6, times["x*y"] * 1e6, (times["x*y"] - times["x"]) * 1e6,
+        print("%6d %5s %10.1f %10.1f %12.1f %12.1f %9.2f %12.2f %12.2f %9.2f" % (
+            precision, width, times["x"] * 1e6, times["x*y"] * 1e6, (times["x*y"] - times["x"]) * 1e6,
             times["decimal"] * 1e6, times["x*y"] / times["decimal"], times["factors"] * 1e3,
-            times["decimal factors"] * 1e3, times["factors"] / times["decimal factors"]))
+            times["decimal factors"] * 1e3, times["factors"] / times["decimal factors"]), flush=True)
 
 
 if __name__ == "__main__":

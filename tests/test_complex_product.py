@@ -66,8 +66,35 @@ def test_square_near_one(precision):
     ("(x+0*i)*(0-i)", "0+i*(-3)"),
 ])
 def test_zero_parts_keep_the_library_signs(expression, expected):
-    for precision in (16, 1024):
+    for precision in (16, 1024, 8192):
         assert Ostrel(expression, precision).get({"x": "3"}) == expected
+
+
+def full_width_text(seed, bits):
+    """A part of every bit: an odd mantissa of `bits` bits times 2^-bits."""
+    value = Fraction(int("".join(str((seed * k * k + 7 * k) % 10) for k in range(bits)))
+                     % (1 << bits) | 1 << (bits - 1) | 1, 1 << bits)
+    return decimal_text(value if seed % 2 else -value)
+
+
+@pytest.mark.parametrize("precision", [64, 1024, 8192])
+@pytest.mark.parametrize("expression, operands", [
+    ("(x+0*i)*(u+v*i)", ("x", "0", "u", "v")),
+    ("(y*i)*(u+v*i)", ("0", "y", "u", "v")),
+    ("(x+y*i)*(v*i)", ("x", "y", "0", "v")),
+    ("(x+y*i)*(u+0*i)", ("x", "y", "u", "0")),
+    ("y*i", ("y", "0", "0", "1")),
+    ("(x+0*i)*(2.5+v*i)", ("x", "0", "2.5", "v")),
+])
+def test_full_width_products_with_zero_parts(expression, operands, precision):
+    """One real product a part, each rounded once, as the library's four
+    products give them; `operands` names x + y i and u + v i."""
+    bits = part_bits(precision)
+    values = {name: full_width_text(seed, bits) for seed, name in enumerate("xyuv", 3)}
+    used = {name: text for name, text in values.items() if name in expression}
+    text = Ostrel(expression, precision).get(used, precision + 20)
+    texts = tuple(values.get(name, name) for name in operands)
+    assert parts_of(text, bits) == expected_product(texts, bits)
 
 
 @pytest.mark.parametrize("x, y, expected", [
@@ -174,6 +201,16 @@ def test_exact_cancellation_is_positive_zero(signs, precision):
     real = text.split("+i*(")[0]
     assert real == "0"
     assert parts_of(text, bits) == expected_product(texts, bits)
+
+
+@pytest.mark.parametrize("precision", [16, 1024, 8192])
+@pytest.mark.parametrize("x, expected", [
+    ("1e330000000", "inf+i*(0)"),  # x^2 beyond the range: the library's infinity
+    ("-1e330000000", "inf+i*(-0)"),  # -x 0 + 0 (-x): -0 + -0
+    ("1e-330000000", "0+i*(0)"),  # below it: zero
+])
+def test_zero_part_products_beyond_the_range(x, expected, precision):
+    assert Ostrel("(x+0*i)*(x+0*i)", precision).get({"x": x}) == expected
 
 
 def scaled_parts(text, bits, shift):

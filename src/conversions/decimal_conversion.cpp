@@ -34,7 +34,38 @@ int exact_decimal::round(mpfr_ptr x) {
     return ternary;
 }
 
+power_reciprocals::power_reciprocals() {
+    for (entry& slot : entries_) mpfr_init2(slot.value, MPFR_PREC_MIN);
+    mpz_init(power_);
+}
+
+power_reciprocals::~power_reciprocals() {
+    for (entry& slot : entries_) mpfr_clear(slot.value);
+    mpz_clear(power_);
+}
+
+mpfr_srcptr power_reciprocals::get(unsigned long k, mpfr_prec_t bits) {
+    for (entry& slot : entries_) {
+        if (slot.bits != bits || slot.k != k) continue;
+        if (!slot.ready) {
+            mpz_ui_pow_ui(power_, 5, k);
+            mpfr_set_prec(slot.value, bits);
+            mpfr_set_ui(slot.value, 1, MPFR_RNDN);
+            mpfr_div_z(slot.value, slot.value, power_, MPFR_RNDN);
+            slot.ready = true;
+        }
+        return slot.value;
+    }
+    entry& slot = entries_[next_];
+    next_ = (next_ + 1) % slots;
+    slot.k = k;
+    slot.bits = bits;
+    slot.ready = false;
+    return nullptr;
+}
+
 decimal_conversion::decimal_conversion() {
+    mpfr_init2(product_, MPFR_PREC_MIN);
     mpz_init(mantissa_);
     mpz_init(divisor_);
     mpz_init(remainder_);
@@ -42,14 +73,56 @@ decimal_conversion::decimal_conversion() {
 }
 
 decimal_conversion::~decimal_conversion() {
+    mpfr_clear(product_);
     mpz_clear(mantissa_);
     mpz_clear(divisor_);
     mpz_clear(remainder_);
     mpz_clear(margin_);
 }
 
+namespace {
+
+// The reciprocal's and the product's bits beyond x's: each rounding errs by
+// 2^-(bits + guard) of its value at most.
+constexpr mpfr_prec_t reciprocal_guard_bits = 64;
+
+}  // namespace
+
+bool decimal_conversion::read_by_reciprocal(mpfr_ptr x, long long exponent, int& ternary) {
+    const mpfr_prec_t bits = mpfr_get_prec(x) + reciprocal_guard_bits;
+    mpfr_srcptr reciprocal = reciprocals_.get(static_cast<unsigned long>(-exponent), bits);
+    if (reciprocal == nullptr) return false;
+    mpfr_set_prec(product_, bits);
+    mpfr_mul_z(product_, reciprocal, mantissa_, MPFR_RNDN);
+    // Two roundings: within 2^(2 - bits) of the exact value relatively, so
+    // within 2^(EXP - bits + 3). Rounding toward zero at one bit more fails
+    // wherever that interval holds a number of x's precision or a midpoint:
+    // where it succeeds, the nearest is certain and the exact value is not
+    // on x's grid, which gives the ternary value's sign too.
+    if (!mpfr_can_round(product_, bits - 3, MPFR_RNDN, MPFR_RNDZ, mpfr_get_prec(x) + 1)) return false;
+    ternary = mpfr_set(x, product_, MPFR_RNDN);
+    mpfr_mul_2si(x, x, static_cast<long>(exponent), MPFR_RNDN);  // exact
+    return true;
+}
+
+void decimal_conversion::set_mantissa(const char* digits) {
+    const bool negative = *digits == '-';
+    if (negative) ++digits;
+    const std::size_t length = std::strlen(digits);
+    if (digit_values_.size() < length) digit_values_.resize(length);
+    for (std::size_t k = 0; k < length; ++k) digit_values_[k] = static_cast<unsigned char>(digits[k] - '0');
+    // A digit takes less than 3.322 bits.
+    const std::size_t bits = length / 1000 * 3322 + (length % 1000) * 3322 / 1000 + 1;
+    mp_limb_t* limbs = mpz_limbs_write(mantissa_, static_cast<mp_size_t>(bits / GMP_NUMB_BITS + 2));
+    mp_size_t size = length == 0 ? 0 : static_cast<mp_size_t>(mpn_set_str(limbs, digit_values_.data(), length, 10));
+    while (size > 0 && limbs[size - 1] == 0) --size;
+    mpz_limbs_finish(mantissa_, negative ? -size : size);
+}
+
 int decimal_conversion::read(mpfr_ptr x, const char* digits, long long exponent) {
-    mpz_set_str(mantissa_, digits, 10);
+    set_mantissa(digits);
+    int ternary = 0;
+    if (exponent < 0 && read_by_reciprocal(x, exponent, ternary)) return ternary;
     reading_.set(mantissa_, exponent);
     return reading_.round(x);
 }

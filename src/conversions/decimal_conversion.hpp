@@ -42,6 +42,35 @@ private:
     long long exponent_ = 0;
 };
 
+// 5^-k rounded to nearest at a working precision, kept for the powers that
+// readings ask for again (the parts of a complex value, 1.2345... and
+// 0.7654..., ask for two): a product by the reciprocal costs about half the
+// quotient by 5^k. A power is only computed when it is asked for a second
+// time, so that a text read once costs no more than its quotient.
+class power_reciprocals {
+public:
+    power_reciprocals();
+    ~power_reciprocals();
+    power_reciprocals(const power_reciprocals&) = delete;
+    power_reciprocals& operator=(const power_reciprocals&) = delete;
+
+    // 5^-k at `bits` bits, or nullptr where this is its first request since
+    // it was last kept.
+    mpfr_srcptr get(unsigned long k, mpfr_prec_t bits);
+
+private:
+    static constexpr int slots = 4;
+    struct entry {
+        mpfr_t value;
+        unsigned long k = 0;
+        mpfr_prec_t bits = 0;  // 0: an empty slot
+        bool ready = false;
+    };
+    entry entries_[slots];
+    int next_ = 0;
+    mpz_t power_;
+};
+
 // A rounding onto the decimal grid (decimal_conversion::round): how many
 // digits the integer part has, and, where the rounding is certain, how many
 // the rounded integer has (one more where it carried to a power of ten). The
@@ -84,6 +113,14 @@ public:
     bool dropped_nothing() const { return mpz_sgn(remainder_) == 0; }
 
 private:
+    // The mantissa from a run of digits with a sign before them, through
+    // mpn_set_str: mpz_set_str checks every character again.
+    void set_mantissa(const char* digits);
+
+    // x = the mantissa times 10^exponent (exponent < 0) from the product by
+    // a kept reciprocal, where that rounds surely; false otherwise.
+    bool read_by_reciprocal(mpfr_ptr x, long long exponent, int& ternary);
+
     // Replaces the mantissa by the integer part of mantissa * 5^fives * 2^twos.
     fraction_part scale(long long fives, long long twos);
 
@@ -96,6 +133,9 @@ private:
     mpz_t remainder_;  // after scale: the fraction times the divisor (1, 2^k or divisor_)
     mpz_t margin_;
     exact_decimal reading_;
+    power_reciprocals reciprocals_;
+    mpfr_t product_;
+    std::vector<unsigned char> digit_values_;
     cached_power round_power_{5};
 };
 

@@ -189,6 +189,25 @@ fused_rounding fused_sum(mp_limb_t* mantissa, const exact_factor& x, const exact
 
 }  // namespace
 
+fused_rounding rounded_product(mp_limb_t* mantissa, exact_factor x, exact_factor u, fused_sizes sizes,
+                               mp_limb_t* scratch) {
+    // The low zero limbs of a short factor (1 in y*i, 2.5) take no part.
+    std::size_t x_low = 0;
+    std::size_t u_low = 0;
+    while (x.mantissa[x_low] == 0) ++x_low;  // the top limb is not zero
+    while (u.mantissa[u_low] == 0) ++u_low;
+    const auto x_size = static_cast<mp_size_t>(sizes.limbs - x_low);
+    const auto u_size = static_cast<mp_size_t>(sizes.limbs - u_low);
+    if (x_size >= u_size) {
+        mpn_mul(scratch, x.mantissa + x_low, x_size, u.mantissa + u_low, u_size);
+    } else {
+        mpn_mul(scratch, u.mantissa + u_low, u_size, x.mantissa + x_low, x_size);
+    }
+    const std::size_t size = normalized_size(scratch, static_cast<std::size_t>(x_size + u_size));
+    const std::int64_t scale = x.scale + u.scale + static_cast<std::int64_t>((x_low + u_low) * limb_bits);
+    return {round_to_mantissa(mantissa, scratch, size, scale, sizes), x.negative != u.negative, false};
+}
+
 fused_rounding fused_sum_of_products(mp_limb_t* mantissa, exact_factor x, exact_factor u, exact_factor y,
                                      exact_factor v, bool difference, fused_sizes sizes, mp_limb_t* scratch) {
     // Mantissas of one or two limbs: every step inlined with its size known.

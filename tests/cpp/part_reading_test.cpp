@@ -18,13 +18,12 @@ namespace {
 
 // The decimal digits of the integer m, an odd number of bit_count + 1 bits,
 // times 2^shift: a value halfway between two neighbours of the part type.
-std::string halfway_text(std::mt19937_64& random, gmp_randstate_t state, unsigned long bits) {
+std::string halfway_text(gmp_randstate_t state, unsigned long bits, long shift) {
     mpz_t m;
     mpz_init(m);
     mpz_urandomb(m, state, bits);
     mpz_setbit(m, bits);
     mpz_setbit(m, 0);
-    const long shift = static_cast<long>(random() % 400) - 200;
     long exponent = 0;
     if (shift >= 0) {
         mpz_mul_2exp(m, m, static_cast<mp_bitcnt_t>(shift));
@@ -65,17 +64,30 @@ Part nearest_part(const std::string& text) {
     return part;
 }
 
+// Both random sources of a test from one seed.
+struct random_sources {
+    explicit random_sources(std::uint64_t seed) : random(seed) {
+        gmp_randinit_default(state);
+        gmp_randseed_ui(state, static_cast<unsigned long>(seed));
+    }
+    ~random_sources() { gmp_randclear(state); }
+    random_sources(const random_sources&) = delete;
+    random_sources& operator=(const random_sources&) = delete;
+
+    std::mt19937_64 random;
+    gmp_randstate_t state;
+};
+
 template <unsigned P>
 void reads_to_nearest(std::uint64_t seed, int count) {
     using tree = ostrel::treecalc_complex<ostrel::mp_complex_<P>>;
     using part = ostrel::mp_complex_part_<P>;
-    std::mt19937_64 random(seed);
-    gmp_randstate_t state;
-    gmp_randinit_default(state);
-    gmp_randseed_ui(state, static_cast<unsigned long>(seed));
+    random_sources sources(seed);
+    std::mt19937_64& random = sources.random;
     for (int k = 0; k < count; ++k) {
         if (k % 2 == 0) {
-            const std::string text = halfway_text(random, state, part::backend_type::bit_count);
+            const long shift = static_cast<long>(random() % 400) - 200;
+            const std::string text = halfway_text(sources.state, part::backend_type::bit_count, shift);
             const part library(ostrel::binary_reading_text(text.c_str(), text.size()).c_str());
             ASSERT_EQ(tree::number_from_text(text).real(), library) << text;
             continue;
@@ -88,7 +100,41 @@ void reads_to_nearest(std::uint64_t seed, int count) {
         text += "e" + std::to_string(static_cast<long>(random() % 4000) - 2000);
         ASSERT_EQ(tree::number_from_text(text).real(), nearest_part<part>(text)) << text;
     }
-    gmp_randclear(state);
+}
+
+// Texts of one power of ten, read again and again, as the parts of a value
+// are from call to call (the later readings multiply by a kept reciprocal):
+// ties, values a unit of their last digit off a tie, and random digits.
+template <unsigned P>
+void repeated_powers_read_to_nearest(std::uint64_t seed, long shift) {
+    using tree = ostrel::treecalc_complex<ostrel::mp_complex_<P>>;
+    using part = ostrel::mp_complex_part_<P>;
+    random_sources sources(seed);
+    for (int k = 0; k < 60; ++k) {
+        std::string text = halfway_text(sources.state, part::backend_type::bit_count, shift);
+        const std::size_t last = text.find('e') - 1;  // a 5: m 5^k with m odd
+        if (k % 3 == 1) text[last] = '4';
+        if (k % 3 == 2) text[last] = '6';
+        std::string digits;
+        for (std::size_t d = 0; d < last + 1; ++d) digits += static_cast<char>('0' + sources.random() % 10);
+        const std::string random_text = digits + text.substr(last + 1);
+        for (int reading = 0; reading < 3; ++reading) {
+            if (k % 3 == 0) {
+                const part library(ostrel::binary_reading_text(text.c_str(), text.size()).c_str());
+                ASSERT_EQ(tree::number_from_text(text).real(), library) << text;
+            } else {
+                ASSERT_EQ(tree::number_from_text(text).real(), nearest_part<part>(text)) << text;
+            }
+            ASSERT_EQ(tree::number_from_text(random_text).real(), nearest_part<part>(random_text)) << random_text;
+        }
+    }
+}
+
+TEST(PartReading, RepeatedPowersAreTheNearest) {
+    repeated_powers_read_to_nearest<48>(7, -1);
+    repeated_powers_read_to_nearest<64>(8, -57);
+    repeated_powers_read_to_nearest<1024>(9, -200);
+    repeated_powers_read_to_nearest<1024>(10, -3);
 }
 
 TEST(PartReading, IsTheNearestAt48Digits) { reads_to_nearest<48>(48, 4000); }
