@@ -7,6 +7,7 @@
 #include <boost/multiprecision/detail/number_base.hpp>
 
 #include "nearest_even.hpp"
+#include "used_limbs.hpp"
 
 namespace ostrel {
 
@@ -46,12 +47,6 @@ void write_limbs(std::string& text, const std::uint32_t* limbs, std::size_t coun
     for (std::size_t i = 1; i < count; ++i) write_padded_limb(&text[lead + (i - 1) * limb_digits], limbs[i]);
 }
 
-// How many limbs up to the last that is not zero (one for a zero).
-std::size_t used_limbs(const std::uint32_t* limbs, std::size_t count) {
-    while (count > 1 && limbs[count - 1] == 0) --count;
-    return count;
-}
-
 }  // namespace
 
 // The library's steps, in its order and with its integer types: the digits
@@ -80,7 +75,7 @@ std::string decimal_number_text(const decimal_fields& fields, std::int32_t order
         std::min(static_cast<std::size_t>(static_cast<std::size_t>(number_of_digits / limb_digits) + 2u),
                  elements);
     const std::size_t written = std::min(std::max<std::size_t>(number_of_elements, 1),
-                                         used_limbs(data, elements));
+                                         static_cast<std::size_t>(used_limb_count(data, fields.count)));
 
     std::string str;
     write_limbs(str, data, written);

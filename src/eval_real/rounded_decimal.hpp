@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "../conversions/decimal_fields.hpp"
+#include "../conversions/used_limbs.hpp"
 
 namespace ostrel {
 
@@ -37,11 +38,7 @@ inline bool limbs_zero(const std::uint32_t* limbs, int count) {
 }
 
 // The limbs of the finite, non-zero x up to its last non-zero one.
-inline int used_limbs(const decimal_fields& x) {
-    int used = x.count;
-    while (x.limbs[used - 1] == 0) --used;  // the leading limb is not zero
-    return used;
-}
+inline int used_limbs(const decimal_fields& x) { return used_limb_count(x.limbs, x.count); }
 
 // Whether the limbs of x are those of a power of 10^8.
 inline bool is_power_of_ten(const decimal_fields& x) {
