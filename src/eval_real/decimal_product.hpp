@@ -100,13 +100,21 @@ void square_in_place(T& x) {
     if (!square_through_gmp(x)) x *= x;
 }
 
-// left * right for the decimal type T, the library's product digit for
-// digit; every special value (NaN, infinities, zeros) is the library's own.
+// left *= right for the decimal type T, the library's product digit for
+// digit, written into `left` (a number of thousands of digits costs a copy
+// as much as a short operation); every special value (NaN, infinities, zeros) is the library's own.
 // A product above 10^bound is an infinity, as a sum or a quotient there is.
 template <class T>
-T decimal_product(T left, T right) {
+void multiply_decimal_in_place(T& left, T& right) {
     if (!multiply_through_gmp(left, right)) left *= right;
-    return infinity_above_range(std::move(left));
+    cap_above_range(left);
+}
+
+// The same on copies.
+template <class T>
+T decimal_product(T left, T right) {
+    multiply_decimal_in_place(left, right);
+    return left;
 }
 
 }  // namespace ostrel

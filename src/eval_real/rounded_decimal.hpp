@@ -57,10 +57,17 @@ inline bool beyond_range(const decimal_fields& x, long long exponent) {
 // 10^bound finite: a product whose leading limbs carry into the largest
 // exponent, a power by repeated products, a text read as written.
 template <class T>
-T infinity_above_range(T x) {
+void cap_above_range(T& x) {
     const decimal_fields fields = decimal_fields_of(x);
-    if (*fields.exponent != fields.exponent_bound || !x.backend().isfinite() || is_power_of_ten(fields)) return x;
-    return *fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    if (*fields.exponent != fields.exponent_bound || !x.backend().isfinite() || is_power_of_ten(fields)) return;
+    x = *fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+}
+
+// The same on a copy.
+template <class T>
+T infinity_above_range(T x) {
+    cap_above_range(x);
+    return x;
 }
 
 // Whether the limbs of a, read as one integer, are below those of b (as many).
