@@ -11,10 +11,11 @@ namespace ostrel {
 // The count of the first limbs up to the last one of `count` that is not
 // zero; one where all are zero.
 inline int used_limb_count(const std::uint32_t* limbs, int count) {
-    constexpr int block = 16;  // tested together, in vector registers
+    constexpr int block = 64;  // tested together, in vector registers
     while (count > block) {
+        const std::uint32_t* const first = limbs + count - block;
         std::uint32_t any = 0;
-        for (int k = 1; k <= block; ++k) any |= limbs[count - k];
+        for (int k = 0; k < block; ++k) any |= first[k];
         if (any != 0) break;
         count -= block;
     }
