@@ -22,9 +22,9 @@ namespace ostrel {
 rounded_kind divide_decimal(decimal_fields dividend, decimal_fields divisor);
 
 // left / right for the decimal type T, written into `left`, correctly
-// rounded where both are finite and not zero. A quotient beyond the exponent range is an infinity
-// of the quotient's sign or +0, as the library's product has it; every other
-// special value is the library's own.
+// rounded where both are finite and not zero. A quotient beyond the exponent
+// range is an infinity of the quotient's sign or +0, as the library's
+// product has it; every other special value is the library's own.
 template <class T>
 void divide_in_place(T& left, T& right) {
     using boost::multiprecision::isfinite;

@@ -101,9 +101,10 @@ void square_in_place(T& x) {
 }
 
 // left *= right for the decimal type T, the library's product digit for
-// digit, written into `left` (a number of thousands of digits costs a copy
-// as much as a short operation); every special value (NaN, infinities, zeros) is the library's own.
-// A product above 10^bound is an infinity, as a sum or a quotient there is.
+// digit, written into `left` (a copy of thousands of digits costs as much as
+// a short product); every special value (NaN, infinities, zeros) is the
+// library's own. A product above 10^bound is an infinity, as a sum or a
+// quotient there is.
 template <class T>
 void multiply_decimal_in_place(T& left, T& right) {
     if (!multiply_through_gmp(left, right)) left *= right;
