@@ -2,25 +2,49 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include <boost/multiprecision/detail/number_base.hpp>
 
 #include "nearest_even.hpp"
+#include "used_limbs.hpp"
 
 namespace ostrel {
 
 namespace {
 
-// The limb's digits, without leading zeros or with them up to eight.
-void append_limb(std::string& text, std::uint32_t limb, bool padded) {
-    char digits[limb_digits];
-    int count = 0;
-    do {
-        digits[limb_digits - 1 - count++] = static_cast<char>('0' + limb % 10);
-        limb /= 10;
-    } while (limb != 0);
-    if (padded) text.append(static_cast<std::size_t>(limb_digits - count), '0');
-    text.append(digits + limb_digits - count, static_cast<std::size_t>(count));
+// "00" to "99": two digits a step, a quarter of the divisions of one a step.
+struct digit_pairs {
+    char text[200];
+    constexpr digit_pairs() : text() {
+        for (int k = 0; k < 100; ++k) {
+            text[2 * k] = static_cast<char>('0' + k / 10);
+            text[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+    }
+};
+constexpr digit_pairs pairs;
+
+// The eight digits of a limb, with its leading zeros.
+void write_padded_limb(char* out, std::uint32_t limb) {
+    const std::uint32_t high = limb / 10000;
+    const std::uint32_t low = limb % 10000;
+    std::memcpy(out, pairs.text + 2 * (high / 100), 2);
+    std::memcpy(out + 2, pairs.text + 2 * (high % 100), 2);
+    std::memcpy(out + 4, pairs.text + 2 * (low / 100), 2);
+    std::memcpy(out + 6, pairs.text + 2 * (low % 100), 2);
+}
+
+// The digits of the first `count` limbs, the first without its leading zeros.
+void write_limbs(std::string& text, const std::uint32_t* limbs, std::size_t count) {
+    char first[limb_digits];
+    write_padded_limb(first, limbs[0]);
+    std::size_t skipped = 0;
+    while (skipped + 1 < limb_digits && first[skipped] == '0') ++skipped;
+    const std::size_t lead = limb_digits - skipped;
+    text.resize(lead + (count - 1) * limb_digits);
+    std::memcpy(&text[0], first + skipped, lead);
+    for (std::size_t i = 1; i < count; ++i) write_padded_limb(&text[lead + (i - 1) * limb_digits], limbs[i]);
 }
 
 }  // namespace
@@ -28,6 +52,8 @@ void append_limb(std::string& text, std::uint32_t limb, bool padded) {
 // The library's steps, in its order and with its integer types: the digits
 // of the limbs that the count needs, the cut with rounding half to even (a
 // tie looks at the limbs beyond), the carry, then its format_float_string.
+// Limbs of zeros at the end are not written but counted: the default format
+// drops them, the others get them back from the count.
 std::string decimal_number_text(const decimal_fields& fields, std::int32_t order,
                                 std::intmax_t number_of_digits, std::ios_base::fmtflags f) {
     const std::uint32_t* const data = fields.limbs;
@@ -48,11 +74,14 @@ std::string decimal_number_text(const decimal_fields& fields, std::int32_t order
     const std::size_t number_of_elements =
         std::min(static_cast<std::size_t>(static_cast<std::size_t>(number_of_digits / limb_digits) + 2u),
                  elements);
+    const std::size_t written = std::min(std::max<std::size_t>(number_of_elements, 1),
+                                         static_cast<std::size_t>(used_limb_count(data, fields.count)));
 
     std::string str;
-    str.reserve(number_of_elements * limb_digits + 2);
-    append_limb(str, data[0], false);
-    for (std::size_t i = 1; i < number_of_elements; ++i) append_limb(str, data[i], true);
+    write_limbs(str, data, written);
+    // The zeros of the limbs that the count takes but that are not written.
+    std::size_t unwritten_zeros =
+        (std::max<std::size_t>(number_of_elements, 1) - written) * static_cast<std::size_t>(limb_digits);
 
     bool have_leading_zeros = false;
     if (number_of_digits == 0) {
@@ -72,7 +101,11 @@ std::string decimal_number_text(const decimal_fields& fields, std::int32_t order
         return str;
     }
     const auto cut = static_cast<std::string::size_type>(number_of_digits);
-    if (str.length() > cut) {
+    if (str.length() <= cut) {
+        // A cut among the unwritten zeros rounds nothing.
+        unwritten_zeros = std::min(unwritten_zeros, cut - str.length());
+    } else {
+        unwritten_zeros = 0;
         const auto round = static_cast<std::uint32_t>(str[cut] - '0');
         const std::uint32_t last = cut == 0 ? 0 : static_cast<std::uint32_t>(str[cut - 1] - '0');
         const bool beyond = round == 5u && (str.find_first_not_of('0', cut + 1) != std::string::npos ||
@@ -105,8 +138,16 @@ std::string decimal_number_text(const decimal_fields& fields, std::int32_t order
             str.erase(0, cut);
         }
     }
+    const bool keeps_zeros = (f & (std::ios_base::fixed | std::ios_base::scientific | std::ios_base::showpoint)) != 0;
+    std::intmax_t layout_digits = org_digits;
+    if (keeps_zeros) {
+        str.append(unwritten_zeros, '0');
+    } else if (org_digits == 0) {
+        // The count that the library takes from the length of all the digits.
+        layout_digits = static_cast<std::intmax_t>(std::max<std::size_t>(str.size() + unwritten_zeros, 16));
+    }
     if (negative) str.insert(std::string::size_type{0}, 1, '-');
-    boost::multiprecision::detail::format_float_string(str, my_exp, org_digits, f, is_zero);
+    boost::multiprecision::detail::format_float_string(str, my_exp, layout_digits, f, is_zero);
     return str;
 }
 

@@ -21,19 +21,27 @@ namespace ostrel {
 // `dividend` holds no value: the caller replaces it (rounded_value).
 rounded_kind divide_decimal(decimal_fields dividend, decimal_fields divisor);
 
-// left / right for the decimal type T, correctly rounded where both are
-// finite and not zero. A quotient beyond the exponent range is an infinity
-// of the quotient's sign or +0, as the library's product has it; every other
-// special value is the library's own.
+// left / right for the decimal type T, written into `left`, correctly
+// rounded where both are finite and not zero. A quotient beyond the exponent
+// range is an infinity of the quotient's sign or +0, as the library's
+// product has it; every other special value is the library's own.
 template <class T>
-T correctly_rounded_quotient(T left, T right) {
+void divide_in_place(T& left, T& right) {
     using boost::multiprecision::isfinite;
     if (!isfinite(left) || !isfinite(right) || left.is_zero() || right.is_zero()) {
-        return left / right;
+        left = left / right;
+        return;
     }
     const bool negative = (left.sign() < 0) != (right.sign() < 0);
     const rounded_kind kind = divide_decimal(decimal_fields_of(left), decimal_fields_of(right));
-    return rounded_value(kind, std::move(left), negative);
+    if (kind != rounded_kind::finite) left = rounded_value(kind, T(), negative);
+}
+
+// The same on copies.
+template <class T>
+T correctly_rounded_quotient(T left, T right) {
+    divide_in_place(left, right);
+    return left;
 }
 
 }  // namespace ostrel

@@ -100,13 +100,22 @@ void square_in_place(T& x) {
     if (!square_through_gmp(x)) x *= x;
 }
 
-// left * right for the decimal type T, the library's product digit for
-// digit; every special value (NaN, infinities, zeros) is the library's own.
-// A product above 10^bound is an infinity, as a sum or a quotient there is.
+// left *= right for the decimal type T, the library's product digit for
+// digit, written into `left` (a copy of thousands of digits costs as much as
+// a short product); every special value (NaN, infinities, zeros) is the
+// library's own. A product above 10^bound is an infinity, as a sum or a
+// quotient there is.
+template <class T>
+void multiply_decimal_in_place(T& left, T& right) {
+    if (!multiply_through_gmp(left, right)) left *= right;
+    cap_above_range(left);
+}
+
+// The same on copies.
 template <class T>
 T decimal_product(T left, T right) {
-    if (!multiply_through_gmp(left, right)) left *= right;
-    return infinity_above_range(std::move(left));
+    multiply_decimal_in_place(left, right);
+    return left;
 }
 
 }  // namespace ostrel

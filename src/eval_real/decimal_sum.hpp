@@ -86,8 +86,10 @@ T correctly_rounded_sum(const T& left, T& right, bool subtract) {
         const int limbs_above = (*sum_fields.exponent - *right_fields.exponent) / 8;
         if (limbs_above == 0 && like_signs && *sum_fields.exponent < sum_fields.exponent_bound) {
             // Exact but where it carries. (At the largest exponent only a
-            // power of 10^8 is finite: the general path tells.)
-            if (add_limbs(sum_fields.limbs, sum_fields.limbs, right_fields.limbs, count) != 0) {
+            // power of 10^8 is finite: the general path tells.) Past the
+            // limbs in use of both there is nothing to add and no carry.
+            const int used = std::max(used_limbs(sum_fields), used_limbs(right_fields));
+            if (add_limbs(sum_fields.limbs, sum_fields.limbs, right_fields.limbs, used) != 0) {
                 finish_by_kind(sum, [](const decimal_fields& fields) { return take_carry(fields); });
             }
             return sum;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "../conversions/decimal_fields.hpp"
+#include "../conversions/used_limbs.hpp"
 
 namespace ostrel {
 
@@ -37,11 +38,7 @@ inline bool limbs_zero(const std::uint32_t* limbs, int count) {
 }
 
 // The limbs of the finite, non-zero x up to its last non-zero one.
-inline int used_limbs(const decimal_fields& x) {
-    int used = x.count;
-    while (x.limbs[used - 1] == 0) --used;  // the leading limb is not zero
-    return used;
-}
+inline int used_limbs(const decimal_fields& x) { return used_limb_count(x.limbs, x.count); }
 
 // Whether the limbs of x are those of a power of 10^8.
 inline bool is_power_of_ten(const decimal_fields& x) {
@@ -60,10 +57,17 @@ inline bool beyond_range(const decimal_fields& x, long long exponent) {
 // 10^bound finite: a product whose leading limbs carry into the largest
 // exponent, a power by repeated products, a text read as written.
 template <class T>
-T infinity_above_range(T x) {
+void cap_above_range(T& x) {
     const decimal_fields fields = decimal_fields_of(x);
-    if (*fields.exponent != fields.exponent_bound || !x.backend().isfinite() || is_power_of_ten(fields)) return x;
-    return *fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    if (*fields.exponent != fields.exponent_bound || !x.backend().isfinite() || is_power_of_ten(fields)) return;
+    x = *fields.negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+}
+
+// The same on a copy.
+template <class T>
+T infinity_above_range(T x) {
+    cap_above_range(x);
+    return x;
 }
 
 // Whether the limbs of a, read as one integer, are below those of b (as many).

@@ -4,6 +4,7 @@
 
 #include "../conversions/decimal_limbs.hpp"
 #include "../conversions/nearest_even.hpp"
+#include "../conversions/used_limbs.hpp"
 
 namespace ostrel {
 
@@ -149,12 +150,20 @@ int twice_against(const word (&r)[Words], const short_divisor& b) {
 }
 
 template <int Words>
+bool is_zero(const word (&r)[Words]) {
+    return std::all_of(r, r + Words, [](word w) { return w == 0; });
+}
+
+template <int Words>
 void divide_limbs(const decimal_fields& x, const short_divisor& b, int used, bool below) {
     std::uint32_t* const limbs = x.limbs;
     const int count = x.count;
     // The dividend's limbs and then zeros; quotient limb j is written once
     // limb j + first has been read, so the quotient takes the dividend's place.
     auto stream = [limbs, count](int i) -> word { return i < count ? limbs[i] : 0; };
+    // Past the dividend's last limb that is not zero, a remainder of zero
+    // leaves only zeros: a short quotient (3/40) stops there.
+    const int read_end = used_limb_count(limbs, count);
     word r[Words] = {};
     const int first = used - 1 + (below ? 1 : 0);
     for (int i = 0; i < first; ++i) divide_step(r, b, limb_base, stream(i));  // digits 0: these are below B
@@ -165,6 +174,10 @@ void divide_limbs(const decimal_fields& x, const short_divisor& b, int used, boo
         limbs[j++] = static_cast<std::uint32_t>(divide_step(r, b, limb_base, stream(i++)));
     }
     for (; j < count; j += 2, i += 2) {
+        if (i >= read_end && is_zero(r)) {
+            std::fill(limbs + j, limbs + count, 0u);
+            return;
+        }
         const word q = divide_step(r, b, pair_base, stream(i) * limb_base + stream(i + 1));
         limbs[j] = static_cast<std::uint32_t>(q / limb_base);
         limbs[j + 1] = static_cast<std::uint32_t>(q % limb_base);

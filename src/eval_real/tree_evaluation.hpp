@@ -136,22 +136,29 @@ typename Node::number_type evaluate_tree(const Node& root, const Map& values,
         }
         const number* left_leaf = top.left_leaf;
         pending.pop_back();
+        // The root's value is returned as its entry gives it: a number of
+        // thousands of digits costs a copy as much as a short operation.
+        const bool root_done = pending.empty();
         if (node.right) {
             const number* right_leaf = leaf_value(*node.right, values);
             if (right_leaf) observer.leaf(*node.right);
             if (!node.binary_entry) throw_function_not_found(node.token);
             if (left_leaf && right_leaf) {
                 observer.operation(node, *left_leaf, *right_leaf);
+                if (root_done) return node.binary_entry(*left_leaf, *right_leaf);
                 results.push_back(node.binary_entry(*left_leaf, *right_leaf));
             } else if (left_leaf) {
                 observer.operation(node, *left_leaf, results.back());
+                if (root_done) return node.binary_entry(*left_leaf, std::move(results.back()));
                 results.back() = node.binary_entry(*left_leaf, std::move(results.back()));
             } else if (right_leaf) {
                 observer.operation(node, results.back(), *right_leaf);
+                if (root_done) return node.binary_entry(std::move(results.back()), *right_leaf);
                 results.back() = node.binary_entry(std::move(results.back()), *right_leaf);
             } else {
                 number& left = results[results.size() - 2];
                 observer.operation(node, left, results.back());
+                if (root_done) return node.binary_entry(std::move(left), std::move(results.back()));
                 left = node.binary_entry(std::move(left), std::move(results.back()));
                 results.pop_back();
             }
@@ -159,9 +166,11 @@ typename Node::number_type evaluate_tree(const Node& root, const Map& values,
             if (!node.unary_entry) throw_function_not_found(node.token);
             if (left_leaf) {
                 observer.call(node, *left_leaf);
+                if (root_done) return node.unary_entry(*left_leaf);
                 results.push_back(node.unary_entry(*left_leaf));
             } else {
                 observer.call(node, results.back());
+                if (root_done) return node.unary_entry(std::move(results.back()));
                 results.back() = node.unary_entry(std::move(results.back()));
             }
         }

@@ -166,17 +166,20 @@ T treecalc<T>::op_divide(T left, T right) {
     if (right == zero_constant) {
         throw std::invalid_argument("Division by zero during the '/' operation");
     }
-    return quotient(std::move(left), std::move(right));
+    divide_in_place(left, right);
+    return left;
 }
 
 template <class T>
 T treecalc<T>::quotient(T left, T right) {
-    return correctly_rounded_quotient(std::move(left), std::move(right));
+    divide_in_place(left, right);
+    return left;
 }
 
 template <class T>
 T treecalc<T>::op_multiply(T left, T right) {
-    return decimal_product(std::move(left), std::move(right));
+    multiply_decimal_in_place(left, right);
+    return left;
 }
 
 template <class T>
