@@ -90,10 +90,12 @@ def plot_area(pyplot, area, peers, output):
     axes.set_xticks([], minor=True)
     low = min(min(v) for cells in peers.values() for v in cells.values())
     high = max(max(v) for cells in peers.values() for v in cells.values())
-    ticks = [t for t in (0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20) if low / 2 <= t <= high * 2]
+    bottom, top = min(low / 1.3, 0.8), max(high * 1.3, 1.25)
+    ticks = [t for t in (0.01, 0.02, 0.03, 0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 1, 1.5, 2, 3, 5, 10, 20)
+             if bottom <= t <= top]
     axes.set_yticks(ticks)
     axes.set_yticklabels(["%g" % t for t in ticks])
-    axes.set_ylim(min(low / 1.3, 0.8), max(high * 1.3, 1.25))
+    axes.set_ylim(bottom, top)
     axes.set_xlabel("precision [decimal digits]")
     axes.set_ylabel("time ratio (below 1: ostrel faster)")
     axes.set_title("%s: ostrel's time / the peer's" % area)
