@@ -1,10 +1,12 @@
 """Time per evaluation of Ostrel.get against mpmath at the same precision.
 
-    python benchmarks/bench_eval.py [--quick]
+    python benchmarks/bench_eval.py [--quick] [--json PATH]
 
 Each expression is parsed once; the timed call is one evaluation with fresh
 variable values given as texts, as a user would make it. mpmath evaluates the
-same computation with mp.dps set to the same number of digits.
+same computation with mp.dps set to the same number of digits. The ratio is
+ostrel's time over mpmath's, as in every benchmark: below 1, ostrel is the
+faster.
 """
 import argparse
 import timeit
@@ -12,6 +14,7 @@ import timeit
 import mpmath
 
 import ostrel
+from ratio_records import RatioRecords, add_json_option
 
 X, Y = "0.7390851332151606416553120876738734040134", "1.3247179572447460259609088544780973407344"
 
@@ -54,9 +57,12 @@ def per_call(function, budget):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="shorter timing runs")
-    budget = 0.2 if parser.parse_args().quick else 1.0
+    add_json_option(parser)
+    options = parser.parse_args()
+    budget = 0.2 if options.quick else 1.0
+    records = RatioRecords("bench_eval.py")
 
-    print("%-17s %6s %14s %14s %8s" % ("expression", "digits", "ostrel [us]", "mpmath [us]", "ratio"))
+    print("%-17s %6s %14s %14s %13s" % ("expression", "digits", "ostrel [us]", "mpmath [us]", "ostrel/mpmath"))
     for name, text, oracle in CASES:
         for digits in PRECISIONS:
             tree = ostrel.Ostrel(text, digits)
@@ -67,7 +73,9 @@ def main():
             def reference():
                 return oracle(mpmath.mpf(X), mpmath.mpf(Y))
             theirs = per_call(reference, budget)
-            print("%-17s %6d %14.2f %14.2f %8.2f" % (name, digits, ours * 1e6, theirs * 1e6, theirs / ours))
+            print("%-17s %6d %14.2f %14.2f %13.2f" % (name, digits, ours * 1e6, theirs * 1e6, ours / theirs))
+            records.add("evaluation", name, "mpmath", digits, ours, theirs)
+    records.write(options.json)
 
 
 if __name__ == "__main__":

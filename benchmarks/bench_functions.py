@@ -2,7 +2,7 @@
 
     python benchmarks/bench_functions.py [--precisions P ...] [--functions NAME ...]
                                          [--kinds KIND ...] [--budget S] [--cpu-time] [--quick]
-                                         [--markdown]
+                                         [--markdown] [--json PATH]
 
 Each real function is called on one ordinary argument given as a short text:
 x is 0.7 for asin, acos and atan and 1.7 for the others. The complex cases take
@@ -30,6 +30,7 @@ import timeit
 import mpmath
 
 import ostrel
+from ratio_records import RatioRecords, add_json_option
 
 try:
     import gmpy2
@@ -250,7 +251,9 @@ def main():
     parser.add_argument("--quick", action="store_true", help="a short smoke run")
     parser.add_argument("--markdown", action="store_true",
                         help="also print markdown tables of the ratios per kind and library")
+    add_json_option(parser)
     options = parser.parse_args()
+    records = RatioRecords("bench_functions.py")
     budget = options.budget if options.budget is not None else 0.02 if options.quick else 0.2
     clock = time.process_time if options.cpu_time else timeit.default_timer
 
@@ -279,12 +282,15 @@ def main():
             by_mpmath[digits] = ratio(ours, theirs)
             by_library[digits] = ratio(ours, raw)
             by_arb[digits] = ratio(ours, arb)
+            for peer, timing in (("mpmath", theirs), ("gmpy2", raw), ("python-flint", arb)):
+                records.add("%s functions" % kind, text, peer, digits, ours[0], timing and timing[0])
             print(ROW % (text, kind, digits, microseconds(ours), microseconds(theirs),
                          microseconds(raw), microseconds(arb), by_mpmath[digits], by_library[digits],
                          by_arb[digits]), flush=True)
     print("%s: timed from one call, which alone took longer than the budget" % SINGLE)
     if options.markdown:
         print_markdown(ratios, options.precisions)
+    records.write(options.json)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """Time of integer powers and of quotients by short numbers through Ostrel.get beside decimal, Arb and MPFR.
 
     python benchmarks/bench_powers.py [--quick] [--precisions P ...] [--parts NAME ...] [--widths W ...]
-                                      [--markdown]
+                                      [--markdown] [--json PATH]
 
 Each cell is one call from the value texts to a result text of P digits,
 timed in the process's processor time, the best of several rounds taken in
@@ -40,6 +40,7 @@ import timeit
 from fractions import Fraction
 
 import ostrel
+from ratio_records import RatioRecords, add_json_option
 
 try:
     import gmpy2
@@ -60,6 +61,14 @@ SHORT_DIGITS = 40
 POLYNOMIAL_TERMS = 40
 POLYNOMIAL_ARGUMENT = "0.3"
 ROUNDS = 5
+RECORDS = RatioRecords("bench_powers.py")
+PEERS = {"decimal": "decimal", "arb": "python-flint", "mpfr": "gmpy2", "mpc": "gmpy2"}
+
+
+def record(area, label, digits, times, ours):
+    """The cell's ratios beside every peer that was timed, for --json."""
+    for name, peer in PEERS.items():
+        RECORDS.add(area, label, peer, digits, times[ours], times.get(name))
 
 
 def held_digits(precision):
@@ -247,6 +256,7 @@ def run_powers(options, budget, tables):
                     check(label, digits, calls["ostrel"](), calls["decimal"]())
                 times = best_of_rounds(calls, budget)
                 print_cells(label, digits, times, "ostrel", others)
+                record("%s powers" % kind, label, digits, times, "ostrel")
                 cell = ratio_text(times["ostrel"], times.get(others[0]))
                 extra = [ratio_text(times["ostrel"], times.get(name)) for name in others[1:] if name in times]
                 if extra:
@@ -269,6 +279,7 @@ def run_quotients(options, budget, tables):
             check(label, digits, calls["x/y"](), calls["decimal"]())
             times = best_of_rounds(calls, budget)
             print_cells(label, digits, times, "x/y", ["x*y", "decimal"])
+            record("real division", "x/y, " + label, digits, times, "x/y")
             table.setdefault(label, {})[digits] = "%s (%s)" % (ratio_text(times["x/y"], times["x*y"]),
                                                                ratio_text(times["x/y"], times["decimal"]))
 
@@ -283,6 +294,7 @@ def run_polynomial(options, budget, tables):
         check("polynomial", digits, calls["ostrel"](), calls["decimal"]())
         times = best_of_rounds(calls, budget)
         print_cells("e^x cos x, 40 terms", digits, times, "ostrel", ["arb", "decimal"])
+        record("Taylor polynomial", "e^x cos x, 40 terms", digits, times, "ostrel")
         table.setdefault("40 terms at x = 0.3", {})[digits] = "%s (%s)" % (
             ratio_text(times["ostrel"], times.get("arb")), ratio_text(times["ostrel"], times["decimal"]))
 
@@ -298,6 +310,7 @@ def main():
                         help="the powers' arguments: every digit filled, or %d digits" % SHORT_DIGITS)
     parser.add_argument("--quick", action="store_true", help="a short smoke run")
     parser.add_argument("--markdown", action="store_true", help="also print markdown tables of the ratios")
+    add_json_option(parser)
     options = parser.parse_args()
     budget = 0.05 if options.quick else 0.5
 
@@ -311,6 +324,7 @@ def main():
     if options.markdown:
         for title, rows in tables.items():
             print_markdown(title, rows, options.precisions)
+    RECORDS.write(options.json)
 
 
 if __name__ == "__main__":

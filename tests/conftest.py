@@ -18,6 +18,12 @@ PRECISIONS = (16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 2048, 
 # Digits the oracle works with beyond the precision under test.
 GUARD_DIGITS = 30
 
+# Under AddressSanitizer (its runtime preloaded, as CONTRIBUTING shows) freed
+# memory waits in quarantine and every call is slower: a test that bounds a
+# process's resident memory or its time measures the sanitizer, not ostrel.
+UNDER_SANITIZER = "asan" in os.environ.get("LD_PRELOAD", "")
+MEASURES_MEMORY = pytest.mark.skipif(UNDER_SANITIZER, reason="AddressSanitizer keeps freed memory")
+
 # The expression corpus of a public parser benchmark (OSTREL_CORPUS names
 # another place).
 CORPUS_DIR = pathlib.Path(

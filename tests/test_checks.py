@@ -1,5 +1,7 @@
 """Precision and expression checks, mode detection, and objects that survive failures."""
 
+from decimal import Decimal
+
 import pytest
 
 from conftest import PRECISIONS, run_isolated
@@ -313,36 +315,64 @@ def test_units_from_the_upper_half_of_latin_1(code, insensitive):
                 or (insensitive and str(failure.value) == UPPERCASE_MESSAGE))
 
 
-@pytest.mark.parametrize("text", [
-    "(" * 30000 + "x" + ")" * 30000,
-    "sin(" * 30000 + "x" + ")" * 30000,
-    "-" * 30000 + "1",
-    "1+" * 30000 + "1",
-    "x^" * 30000 + "x",
-    "\x00",
-    "x\x00y",
-    "f(,)",
-    "()()",
-    "1e99999999999",
-    "1e18446744073709551617",
-    "2*1e-9223372036854775809",
-    "9" * 20000,
-    "." * 1000,
-    "x" * 100000,
-    "\ud800",
-    "\ufffd+\U0001f600",
-])
-@pytest.mark.parametrize("unit", ["i", "x"])
-def test_hostile_expressions_fail_cleanly(text, unit):
-    try:
-        o = Ostrel(text, 24, unit)
-    except (ValueError, RuntimeError, TypeError, UnicodeError, MemoryError):
+NESTED_MESSAGE = ("Expression is nested too deeply: more than 10000 levels of operators, signs, "
+                  "function calls or brackets")
+BETWEEN_BRACKETS_MESSAGE = ("Expression cannot be parsed: there may be no mathematical operation "
+                            "between brackets")
+NUMBER_MESSAGE = "Unknown number value: {}"
+FIRST_CHARACTER_MESSAGE = ("Variable name '{}' starts with the forbidden character '{}', a variable "
+                           "name cannot begin with a number or a point")
+# pybind11's message goes on with the signatures it accepts.
+CONSTRUCTOR_TYPES_MESSAGE = "__init__(): incompatible constructor arguments. "
+# The unit is found by a regular expression's word boundaries, which a name
+# character that is no regex word character ('.', ':', a control or non-ASCII
+# character) also makes: "x\x00y" with the unit x is parsed in complex mode.
+UNIT_INSIDE_A_NAME = pytest.mark.xfail(strict=True, reason="the unit is seen inside a name")
+
+# What Ostrel(text, 24, unit) raises, with its message; or None and the value
+# of every variable set to 1, as a test of the result text.
+HOSTILE_EXPRESSIONS = [
+    ("(" * 30000 + "x" + ")" * 30000, ValueError, NESTED_MESSAGE),
+    ("sin(" * 30000 + "x" + ")" * 30000, ValueError, NESTED_MESSAGE),
+    ("-" * 30000 + "1", ValueError, NESTED_MESSAGE),
+    ("1+" * 30000 + "1", ValueError, NESTED_MESSAGE),
+    ("x^" * 30000 + "x", ValueError, NESTED_MESSAGE),
+    ("\x00", None, "1".__eq__),  # a name of one NUL
+    ("x\x00y", None, "1".__eq__),
+    ("f(,)", ValueError, PARSER_EMPTY_MESSAGE),
+    ("()()", ValueError, BETWEEN_BRACKETS_MESSAGE),
+    ("1e99999999999", ValueError, NUMBER_MESSAGE.format("1e99999999999")),
+    ("1e18446744073709551617", ValueError, NUMBER_MESSAGE.format("1e18446744073709551617")),
+    ("2*1e-9223372036854775809", ValueError, NUMBER_MESSAGE.format("1e-9223372036854775809")),
+    ("9" * 20000, None, lambda text: Decimal(text) == Decimal(10) ** 20000),  # 10^20000 - 1, rounded
+    ("." * 1000, ValueError, FIRST_CHARACTER_MESSAGE.format("." * 1000, ".")),
+    ("x" * 100000, None, "1".__eq__),  # one name, not the unit x
+    ("\ud800", TypeError, CONSTRUCTOR_TYPES_MESSAGE),  # no UTF-8 text: pybind11 refuses it
+    ("\ufffd+\U0001f600", None, "2".__eq__),
+]
+
+
+def hostile_cases():
+    for text, error, expected in HOSTILE_EXPRESSIONS:
+        for unit in ("i", "x"):
+            marks = [UNIT_INSIDE_A_NAME] if (text, unit) == ("x\x00y", "x") else []
+            yield pytest.param(text, unit, error, expected, marks=marks, id="%r-%s" % (text[:12], unit))
+
+
+@pytest.mark.parametrize("text, unit, error, expected", list(hostile_cases()))
+def test_hostile_expressions_fail_cleanly(text, unit, error, expected):
+    if error is not None:
+        with pytest.raises(error) as failure:
+            Ostrel(text, 24, unit)
+        if error is TypeError:
+            assert str(failure.value).startswith(expected)
+        else:
+            assert str(failure.value) == expected
         return
-    try:
-        o.get({name: "1" for name in o.variables()})
-    except (ValueError, RuntimeError, OverflowError):
-        pass
-    o.copy().variables()
+    o = Ostrel(text, 24, unit)
+    values = {name: "1" for name in o.variables()}
+    assert expected(o.get(values))
+    assert o.copy().get(values) == o.get(values)
 
 
 @pytest.mark.parametrize("values", [

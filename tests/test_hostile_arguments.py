@@ -11,7 +11,7 @@ from fractions import Fraction
 import mpmath
 import pytest
 
-from conftest import assert_close, oracle, run_isolated
+from conftest import MEASURES_MEMORY, assert_close, oracle, run_isolated
 from ostrel import Ostrel
 
 VALUE_MESSAGE = ("The required value is not found during the calculation of the expression, "
@@ -299,6 +299,7 @@ del o
     assert state == ("y*2", 16, "4")
 
 
+@MEASURES_MEMORY
 def test_init_reentered_leaks_nothing():
     output = run_isolated(REENTERING_PRELUDE + """
 import os

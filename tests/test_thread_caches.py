@@ -7,7 +7,7 @@ import os
 
 import pytest
 
-from conftest import run_isolated
+from conftest import MEASURES_MEMORY, run_isolated
 
 pytestmark = pytest.mark.skipif(not os.path.exists("/proc/self/statm"),
                                 reason="resident memory is read from /proc")
@@ -49,6 +49,7 @@ MEASURE = """
 """
 
 
+@MEASURES_MEMORY
 @pytest.mark.parametrize("expressions", [REAL, COMPLEX], ids=["real", "complex"])
 def test_ended_threads_leave_no_caches_behind(expressions):
     output = run_isolated(MEASURE.format(precision=1024, expressions=expressions, value="0.7", threads=THREADS),

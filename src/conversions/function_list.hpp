@@ -22,11 +22,22 @@ T function_as_rule(T a, T) {
     return Function(std::move(a));
 }
 
+// A line is written whole: there is no default line, and a null entry does
+// not compile (a comparison with null would not be a constant expression
+// where UBSan checks for null pointers).
 template <class Node>
 struct function_members {
+    using entry_type = typename Node::function_entry;
+    using rule_type = typename Node::derivative_rule;
+
+    constexpr function_members(elementary_function of, entry_type its_entry, rule_type its_derivative)
+        : function(of), entry(its_entry), derivative(its_derivative) {}
+    function_members(elementary_function, std::nullptr_t, rule_type) = delete;
+    function_members(elementary_function, entry_type, std::nullptr_t) = delete;
+
     elementary_function function;
-    typename Node::function_entry entry;
-    typename Node::derivative_rule derivative;  // by the only operand
+    entry_type entry;
+    rule_type derivative;  // by the only operand
 };
 
 template <class Node>
@@ -46,16 +57,14 @@ constexpr std::array<function_members<Node>, elementary_function_count> function
     }};
 }
 
-// A line for every row, in the rows' order. The list has the rows' length:
-// a line without its row does not compile, and a row without its line leaves
-// a line of nulls at the end, out of order.
+// A line for every row, in the rows' order. The list has the rows' length,
+// and a line has no default: a line without its row, and a row without its
+// line, do not compile.
 template <class Node>
 constexpr bool in_rows_order() {
     const auto list = function_list<Node>();
     for (std::size_t k = 0; k < list.size(); ++k) {
-        if (static_cast<std::size_t>(list[k].function) != k || !list[k].entry || !list[k].derivative) {
-            return false;
-        }
+        if (static_cast<std::size_t>(list[k].function) != k) return false;
     }
     return true;
 }

@@ -54,7 +54,7 @@ template <class T>
 class CircularSpecialValues : public ::testing::Test {};
 
 using Precisions = ::testing::Types<ostrel::mp_real_<16>, ostrel::mp_real_<48>, ostrel::mp_real_<1024>>;
-TYPED_TEST_SUITE(CircularSpecialValues, Precisions);
+TYPED_TEST_SUITE(CircularSpecialValues, Precisions, );  // the default names: clang -Wpedantic wants the third argument
 
 TYPED_TEST(CircularSpecialValues, MatchTheLibrary) {
     using T = TypeParam;

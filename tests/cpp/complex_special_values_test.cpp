@@ -91,7 +91,7 @@ class ComplexSpecialValues : public ::testing::Test {};
 
 using Precisions =
     ::testing::Types<ostrel::mp_complex_<16>, ostrel::mp_complex_<48>, ostrel::mp_complex_<1024>>;
-TYPED_TEST_SUITE(ComplexSpecialValues, Precisions);
+TYPED_TEST_SUITE(ComplexSpecialValues, Precisions, );  // the default names: clang -Wpedantic wants the third argument
 
 // Every function at every argument with a NaN or infinite part, and at the
 // finite ones that MPC leaves: log of the zeros and atan at +-i.
