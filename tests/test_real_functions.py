@@ -6,6 +6,7 @@ are decimal texts, which the evaluator reads exactly, so the oracle takes the
 same numbers.
 """
 
+from decimal import MAX_EMAX, MIN_EMIN, Context, Decimal, localcontext
 from fractions import Fraction
 import math
 
@@ -109,14 +110,17 @@ SPECIAL_EXPONENT_BASES = ["1e67108863", "-1e67108863", "2.5", "-2", "-1", "1.000
 
 
 def c99_power_text(base, exponent):
-    """C99's pow (Python's math.pow) of the base's float, which keeps its
-    side of 1 and its sign, to an infinite or NaN exponent, as a result text."""
-    value = math.pow(float(base), float(exponent))
-    if math.isnan(value):
-        return "nan"
-    if math.isinf(value):
-        return "inf" if value > 0 else "-inf"
-    return "%d" % value
+    """C99's pow of a finite base other than 0 to an infinite or NaN exponent
+    (Annex F.9.4.4), from the base's exact decimal value, as a result text; an
+    exponent beyond the decimal range reads as the infinity of its sign."""
+    with localcontext(Context(Emax=MAX_EMAX, Emin=MIN_EMIN)):
+        exponent, base = Decimal(exponent), Decimal(base)
+        magnitude = abs(base)
+    if exponent.is_nan():
+        return "1" if base == 1 else "nan"
+    if magnitude == 1:
+        return "1"
+    return "inf" if (magnitude > 1) == (exponent > 0) else "0"
 
 
 @pytest.mark.parametrize("precision", (16, 2048, 8192))
