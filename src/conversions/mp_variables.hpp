@@ -12,9 +12,9 @@
 
 namespace ostrel {
 
-// The most bits a working variable takes: four times what the largest
-// argument of the bounded functions (2^4194304 for the complex ones, 10^1500000
-// for the real circular functions) costs in their reduction. A computed
+// The most bits a working variable takes: more than ten times what the
+// largest argument of the bounded functions (2^4194304 for the complex ones,
+// 10^1500000 for the real circular functions) costs in their reduction. A computed
 // precision outside [MPFR_PREC_MIN, max_working_bits] is a fault of the bound
 // that computed it; it becomes a ValueError here instead of MPFR's abort.
 inline constexpr mpfr_prec_t max_working_bits = mpfr_prec_t{1} << 26;

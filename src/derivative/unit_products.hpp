@@ -16,7 +16,7 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
-#include "../numbers/number_types.hpp"
+#include "../numbers/numbers.hpp"
 
 namespace ostrel {
 
@@ -120,20 +120,6 @@ template <unsigned P>
 const mp_real_<P>* known_product_by_zero(const mp_real_<P>& other) {
     static const mp_real_<P> zero = mp_real_<P>(1) * mp_real_<P>(0);
     return other.backend().isfinite() ? &zero : nullptr;
-}
-
-// Whether a number (each part of a complex one) is finite.
-template <unsigned P>
-bool is_finite_number(const mp_real_<P>& number) {
-    return number.backend().isfinite();
-}
-template <unsigned P>
-bool is_finite_number(const mp_complex_<P>& number) {
-    using part = std::decay_t<decltype(number.backend().real_data())>;
-    const auto finite = [](const part& p) {
-        return p.exponent() != part::exponent_infinity && p.exponent() != part::exponent_nan;
-    };
-    return finite(number.backend().real_data()) && finite(number.backend().imag_data());
 }
 
 // A complex zero product has parts whose signs follow both factors: the

@@ -11,6 +11,7 @@
 #include "../conversions/function_rows.hpp"
 #include "../conversions/mp_scratch.hpp"
 #include "../eval_real/parser_text.hpp"
+#include "../numbers/numbers.hpp"
 #include "complex_division.hpp"
 #include "complex_power.hpp"
 #include "complex_product.hpp"
@@ -232,11 +233,6 @@ bool is_half_integer(const T& z) {
     return trunc(twice) == twice;
 }
 
-template <class T>
-bool has_finite_parts(const T& z) {
-    return boost::multiprecision::isfinite(z.real()) && boost::multiprecision::isfinite(z.imag());
-}
-
 }  // namespace detail
 
 // MPC 1.3 loses the negative zero imaginary part of a negative real base
@@ -255,7 +251,7 @@ T treecalc_complex<T>::op_power(T a, T b) {
     const acb_binary_kernel ball = detail::is_half_integer(b) ? nullptr : acb_pow;
     if (!mpc_evaluation<T>::evaluate(complex_power, base, power_base_bounds, exponent, power_exponent_bounds,
                                      result, false, ball)) {
-        if (!detail::has_finite_parts(a) || !detail::has_finite_parts(b)) {
+        if (!is_finite_number(a) || !is_finite_number(b)) {
             return complex_special_values<T>::pow(a, b);
         }
         // Never refused: beyond the range the real power is an infinity (or 0).

@@ -455,7 +455,7 @@ constexpr int arb_rounds = 3;
 // (pi_reduction.hpp): MPFR's loop would take pi to as many bits from its own,
 // slower series, so Arb keeps trying, up to the bits of MPFR's last round.
 bool is_reduced_by_arb(const function_row& row, mpfr_srcptr argument) {
-    return reduces_by_pi(row) && mpfr_get_exp(argument) > arb_largest_exponent;
+    return reduces_by_pi(row) && is_above_arb_window(argument);
 }
 
 // Arguments whose binary exponent lies beyond Arb's window, but for a
